@@ -1,0 +1,78 @@
+#include "Cli.h"
+
+#include "data/HostConfig.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace sigap::cli {
+
+Args::Args(const QStringList& words, const QStringList& valueOptions, const QStringList& flags) {
+    for (int i = 0; i < words.size(); ++i) {
+        const QString& w = words[i];
+        if (!w.startsWith(QLatin1String("--")) || w == QLatin1String("--")) {
+            positional_ << w;
+            continue;
+        }
+        const QString name = w.mid(2);
+        if (flags.contains(name)) {
+            flags_ << name;
+        } else if (valueOptions.contains(name)) {
+            if (i + 1 >= words.size())
+                throw UsageError{QStringLiteral("a opção %1 precisa de um valor").arg(w)};
+            options_.insert(name, words[++i]);
+        } else {
+            throw UsageError{QStringLiteral("opção desconhecida: %1").arg(w)};
+        }
+    }
+}
+
+QString Args::option(const QString& name, const QString& def) const {
+    return options_.value(name, def);
+}
+
+int Args::intOption(const QString& name, int def, int min, int max) const {
+    if (!options_.contains(name)) return def;
+    bool ok = false;
+    const int v = options_.value(name).toInt(&ok);
+    if (!ok || v < min || v > max)
+        throw UsageError{
+            QStringLiteral("--%1 deve ser um número de %2 a %3").arg(name).arg(min).arg(max)};
+    return v;
+}
+
+QString Args::iniPath() const {
+    const QString given = option(QStringLiteral("ini"));
+    return given.isEmpty() ? defaultIniPath() : QFileInfo(given).absoluteFilePath();
+}
+
+void printLine(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printError(const QString& text) {
+    QString oneLine = text;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    oneLine.replace(u'\r', u' ');
+    oneLine.replace(u'\n', u' ');
+    std::fprintf(stderr, "sigap: %s\n", oneLine.simplified().toUtf8().constData());
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "uso: sigap COMANDO [opções]\n"
+        "\n"
+        "  sigap demo PASTA [--year AAAA] [--scale N]\n"
+        "      cria uma instalação de demonstração (sirca.ini e as bases do exercício\n"
+        "      e do exercício anterior) e mostra o caminho do sirca.ini criado\n"
+        "  sigap paths [--ini ARQUIVO] CODIGO...\n"
+        "      mostra o caminho de cada código (RetornaCaminho), um por linha\n"
+        "  sigap info [--ini ARQUIVO]\n"
+        "      mostra a configuração e abre as bases do exercício e do exercício anterior\n"
+        "\n"
+        "Sem --ini vale o sirca.ini ao lado do programa.\n"
+        "Saída: 0 sucesso, 2 uso incorreto, 3 erro de configuração ou de base de dados.\n");
+}
+
+} // namespace sigap::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace sigap::cli {
+
+// Exit statuses of the command line; automation relies on them.
+enum Exit { Ok = 0, Problems = 1, Usage = 2, ConfigOrDatabase = 3, Refused = 4 };
+
+// A usage mistake: printed with the usage text, exit status 2.
+struct UsageError {
+    QString message;
+};
+
+// The arguments after the subcommand: options ("--name value" or "--flag")
+// and positional words, in order.
+class Args {
+public:
+    Args(const QStringList& words, const QStringList& valueOptions, const QStringList& flags);
+
+    QString option(const QString& name, const QString& def = {}) const;
+    bool flag(const QString& name) const { return flags_.contains(name); }
+    const QStringList& positional() const { return positional_; }
+    int intOption(const QString& name, int def, int min, int max) const;
+    // --ini FILE, or the sirca.ini beside the executable.
+    QString iniPath() const;
+
+private:
+    QHash<QString, QString> options_;
+    QStringList flags_;
+    QStringList positional_;
+};
+
+void printLine(const QString& text);  // stdout
+void printError(const QString& text); // stderr, one line
+QString usageText();
+
+int runDemo(const Args& args);
+int runPaths(const Args& args);
+int runInfo(const Args& args);
+
+} // namespace sigap::cli

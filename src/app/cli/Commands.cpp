@@ -1,0 +1,103 @@
+#include "Cli.h"
+
+#include "data/ConsolePort.h"
+#include "data/DataModule.h"
+#include "db/demo/Demo.h"
+
+#include <QFileInfo>
+
+namespace sigap::cli {
+namespace {
+
+void requireIni(const QString& iniPath) {
+    if (!QFileInfo(iniPath).isFile())
+        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(iniPath));
+}
+
+} // namespace
+
+int runPaths(const Args& args) {
+    if (args.positional().isEmpty()) throw UsageError{QStringLiteral("informe ao menos um código")};
+    const QString ini = args.iniPath();
+    requireIni(ini);
+    const PathResolver paths(ini);
+    for (const QString& code : args.positional())
+        printLine(paths.retornaCaminho(code));
+    return Ok;
+}
+
+int runInfo(const Args& args) {
+    if (!args.positional().isEmpty())
+        throw UsageError{QStringLiteral("argumento inesperado: %1").arg(args.positional().first())};
+    const QString ini = args.iniPath();
+    requireIni(ini);
+    TDM dm(ini);
+    const HostConfig cfg = dm.config();
+    printLine(QStringLiteral("sirca.ini: %1").arg(ini));
+    printLine(QStringLiteral("Ano: %1").arg(cfg.ano));
+    printLine(QStringLiteral("Servidor: %1")
+                  .arg(cfg.servidor.isEmpty() ? QStringLiteral("(base local)") : cfg.servidor));
+    printLine(QStringLiteral("Pasta de dados (D): %1").arg(dm.paths().retornaCaminho("D")));
+    printLine(QStringLiteral("Tabelas (TD): %1").arg(dm.paths().retornaCaminho("TD")));
+
+    QString detail;
+    if (!dm.clientAvailable(&detail)) {
+        ConsolePort().message(kMissingClientTitle, kMissingClientMessage, UserPort::Icon::Error);
+        throw Error(detail);
+    }
+
+    printLine(QStringLiteral("Base do exercício: %1").arg(dm.paths().currentDatabase()));
+    try {
+        dm.connectCurrent();
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Erro ao Conectar com a Base de Dados! %1").arg(e.message()));
+    }
+    printLine(QStringLiteral("Pasta de saída padrão: %1").arg(dm.VarLocalServidor));
+    db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
+    db::Query cli(tr, QStringLiteral("select clnt1, mexer, est from cadcli"));
+    cli.open();
+    int year = 0;
+    if (cli.next()) {
+        year = cli.value(1).toString().trimmed().toInt();
+        printLine(QStringLiteral("Entidade: %1").arg(cli.value(0).toString().trimmed()));
+        printLine(QStringLiteral("Exercício: %1  Estado: %2")
+                      .arg(cli.value(1).toString(), cli.value(2).toString()));
+    }
+    cli.close();
+
+    if (year > 2007) {
+        printLine(
+            QStringLiteral("Base do exercício anterior: %1").arg(dm.paths().previousDatabase()));
+        try {
+            dm.connectPrevious();
+            db::Transaction trAnt(dm.Conexao_Ant, db::Transaction::Mode::ReadOnly);
+            const QString mexer =
+                db::scalar(trAnt, QStringLiteral("select mexer from cadcli")).toString();
+            printLine(QStringLiteral("Exercício anterior conectado: %1").arg(mexer));
+        } catch (const Error& e) {
+            // Only reported: the run goes on without the previous year.
+            ConsolePort().message(
+                QStringLiteral("Erro"),
+                QStringLiteral("Não foi possível conectar com a base do Exercício Anterior!!!\r"
+                               "Os Dados dos Arquivos do Exercício Anterior deverão ser "
+                               "digitados manualmente!!!"),
+                UserPort::Icon::Error);
+            printError(e.message());
+        }
+    }
+    return Ok;
+}
+
+int runDemo(const Args& args) {
+    if (args.positional().size() != 1)
+        throw UsageError{QStringLiteral("informe a pasta da instalação de demonstração")};
+    demo::Options o;
+    o.dir = QFileInfo(args.positional().first()).absoluteFilePath();
+    o.year = args.intOption(QStringLiteral("year"), 0, 2001, 2099);
+    o.scale = args.intOption(QStringLiteral("scale"), 1, 1, 1000);
+    ConsolePort port;
+    printLine(demo::createInstallation(o, port));
+    return Ok;
+}
+
+} // namespace sigap::cli

@@ -1,0 +1,37 @@
+#include "data/ConsolePort.h"
+
+namespace sigap {
+
+QString ConsolePort::plain(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+void ConsolePort::message(const QString& title, const QString& text, Icon) {
+    std::fprintf(out_, "%s: %s\n", qPrintable(title), qPrintable(plain(text)));
+    std::fflush(out_);
+}
+
+bool ConsolePort::ask(const QString& title, const QString& text) {
+    std::fprintf(out_, "%s: %s [%s]\n", qPrintable(title), qPrintable(plain(text)),
+                 answer_ ? "Sim" : "Não");
+    std::fflush(out_);
+    return answer_;
+}
+
+void ConsolePort::progress(qint64 current, qint64 total) {
+    if (total <= 0) return;
+    const int percent = int(current * 100 / total);
+    if (percent == lastPercent_) return;
+    lastPercent_ = percent;
+    std::fprintf(out_, "\r%3d%%", percent);
+    if (current >= total) {
+        std::fputc('\n', out_);
+        lastPercent_ = -1;
+    }
+    std::fflush(out_);
+}
+
+} // namespace sigap

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The host keeps its text in the Windows-1252 code page (database, sirca.ini,
+// SIGAP files). Every conversion between those bytes and Unicode goes through here.
+namespace sigap::win1252 {
+
+QString decode(QByteArrayView bytes);
+// Characters the code page lacks become '?', as the host's own tools do.
+QByteArray encode(QStringView text);
+// True when encode() would write every character of text as it is.
+bool representable(QStringView text);
+
+} // namespace sigap::win1252
