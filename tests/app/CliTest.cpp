@@ -1,0 +1,111 @@
+#include "data/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run sigap(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(SIGAP_CLI_PATH), args);
+    p.waitForFinished(300000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString writeIni(const QTemporaryDir& dir, const QString& body) {
+    const QString path = dir.filePath("sirca.ini");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(body.toLatin1());
+    return path;
+}
+
+TEST(Cli, PathsPrintsOneResolvedPathPerCode) {
+    QTemporaryDir dir;
+    const QString ini = writeIni(dir, "[SIRCA]\r\nAno=2011\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n");
+    const Run r = sigap({"paths", "--ini", ini, "B", "ba", "TD"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "C:\\SIRCA_8\\ARQ2011\\\nC:\\SIRCA_8\\ARQ2010\\\nC:\\SIRCA_8\\TABDEF\\\n");
+}
+
+TEST(Cli, ExitStatusTellsUsageFromConfigurationErrors) {
+    QTemporaryDir dir;
+    const QString badYear = writeIni(dir, "[SIRCA]\r\nAno=dois mil\r\nCaminho_Base_Dados=C:\\X\\\r\n");
+    struct Case {
+        QStringList args;
+        int exit;
+    } cases[] = {
+        {{}, 2},
+        {{"nada"}, 2},
+        {{"paths", "--ini", badYear}, 2},          // no code given
+        {{"paths", "--ini"}, 2},                   // option without its value
+        {{"paths", "--bogus", "x", "B"}, 2},
+        {{"demo"}, 2},
+        {{"demo", dir.filePath("d"), "--scale", "0"}, 2},
+        {{"paths", "--ini", dir.filePath("missing.ini"), "B"}, 3},
+        {{"paths", "--ini", badYear, "BA"}, 3},    // year arithmetic on a non-number
+        {{"info", "--ini", dir.filePath("missing.ini")}, 3},
+    };
+    for (const auto& c : cases) {
+        const Run r = sigap(c.args);
+        EXPECT_EQ(r.exitCode, c.exit) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        if (c.exit == 3) {
+            // One line on stderr, nothing on stdout.
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty());
+        }
+    }
+}
+
+TEST(Cli, InfoReportsAMissingDatabaseAsADatabaseError) {
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/";
+    const QString ini = writeIni(dir, "[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=" + base +
+                                          "\r\nDiretorio_Servidor=" + base + "\r\n");
+    const Run r = sigap({"info", "--ini", ini});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.err.contains("Erro ao Conectar com a Base de Dados!")) << r.err.toStdString();
+}
+
+TEST(Cli, DemoThenInfoOpensBothDatabases) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("inst");
+    const Run demo = sigap({"demo", target});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    const QString ini = demo.out.trimmed();
+    EXPECT_EQ(ini, QDir(target).filePath("sirca.ini"));
+    ASSERT_TRUE(QFile::exists(ini));
+
+    const Run info = sigap({"info", "--ini", ini});
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("Entidade: ")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("Exercício anterior conectado: 2023")) << info.out.toStdString();
+    EXPECT_TRUE(info.err.isEmpty()) << info.err.toStdString();
+    // The password is a setting, never shown.
+    EXPECT_FALSE(info.out.contains("qdnx"));
+
+    // A second demo into the same folder is refused and leaves it as it was.
+    const QByteArray before = [&] {
+        QFile f(ini);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const Run again = sigap({"demo", target});
+    EXPECT_EQ(again.exitCode, 3);
+    EXPECT_FALSE(again.err.isEmpty());
+    QFile f(ini);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+}
+
+} // namespace
