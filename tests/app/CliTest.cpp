@@ -32,7 +32,8 @@ QString writeIni(const QTemporaryDir& dir, const QString& body) {
 
 TEST(Cli, PathsPrintsOneResolvedPathPerCode) {
     QTemporaryDir dir;
-    const QString ini = writeIni(dir, "[SIRCA]\r\nAno=2011\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n");
+    const QString ini =
+        writeIni(dir, "[SIRCA]\r\nAno=2011\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n");
     const Run r = sigap({"paths", "--ini", ini, "B", "ba", "TD"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "C:\\SIRCA_8\\ARQ2011\\\nC:\\SIRCA_8\\ARQ2010\\\nC:\\SIRCA_8\\TABDEF\\\n");
@@ -40,25 +41,27 @@ TEST(Cli, PathsPrintsOneResolvedPathPerCode) {
 
 TEST(Cli, ExitStatusTellsUsageFromConfigurationErrors) {
     QTemporaryDir dir;
-    const QString badYear = writeIni(dir, "[SIRCA]\r\nAno=dois mil\r\nCaminho_Base_Dados=C:\\X\\\r\n");
+    const QString badYear =
+        writeIni(dir, "[SIRCA]\r\nAno=dois mil\r\nCaminho_Base_Dados=C:\\X\\\r\n");
     struct Case {
         QStringList args;
         int exit;
     } cases[] = {
         {{}, 2},
         {{"nada"}, 2},
-        {{"paths", "--ini", badYear}, 2},          // no code given
-        {{"paths", "--ini"}, 2},                   // option without its value
+        {{"paths", "--ini", badYear}, 2}, // no code given
+        {{"paths", "--ini"}, 2},          // option without its value
         {{"paths", "--bogus", "x", "B"}, 2},
         {{"demo"}, 2},
         {{"demo", dir.filePath("d"), "--scale", "0"}, 2},
         {{"paths", "--ini", dir.filePath("missing.ini"), "B"}, 3},
-        {{"paths", "--ini", badYear, "BA"}, 3},    // year arithmetic on a non-number
+        {{"paths", "--ini", badYear, "BA"}, 3}, // year arithmetic on a non-number
         {{"info", "--ini", dir.filePath("missing.ini")}, 3},
     };
     for (const auto& c : cases) {
         const Run r = sigap(c.args);
-        EXPECT_EQ(r.exitCode, c.exit) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, c.exit) << c.args.join(' ').toStdString() << "\n"
+                                      << r.err.toStdString();
         if (c.exit == 3) {
             // One line on stderr, nothing on stdout.
             EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
