@@ -25,6 +25,11 @@ public:
     virtual void yield() {}
     // The stop flag: true once the user asked to stop the work in progress.
     virtual bool stopRequested() const { return false; }
+    // A folder chooser; empty when cancelled or when nobody can answer.
+    virtual QString chooseFolder(const QString& title) {
+        (void)title;
+        return {};
+    }
 };
 
 } // namespace sigap

@@ -39,6 +39,11 @@ QString decode(QByteArrayView bytes) {
 QByteArray encode(QStringView text) {
     QByteArray out;
     out.reserve(text.size());
+    encodeAppend(text, out);
+    return out;
+}
+
+void encodeAppend(QStringView text, QByteArray& out) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         // A surrogate pair is one character outside the code page: one '?'.
@@ -46,7 +51,6 @@ QByteArray encode(QStringView text) {
         const int b = toByte(c);
         out.append(b < 0 ? '?' : static_cast<char>(b));
     }
-    return out;
 }
 
 bool representable(QStringView text) {

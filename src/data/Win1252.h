@@ -12,6 +12,8 @@ namespace sigap::win1252 {
 QString decode(QByteArrayView bytes);
 // Characters the code page lacks become '?', as the host's own tools do.
 QByteArray encode(QStringView text);
+// Appends the bytes of text to out; for writers that stream into one buffer.
+void encodeAppend(QStringView text, QByteArray& out);
 // True when encode() would write every character of text as it is.
 bool representable(QStringView text);
 

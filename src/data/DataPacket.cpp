@@ -1,0 +1,401 @@
+#include "data/DataPacket.h"
+
+#include "data/Error.h"
+#include "data/Win1252.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+namespace sigap::datapacket {
+namespace {
+
+struct TypeName {
+    FieldType type;
+    const char* fieldtype;
+    const char* subtype; // nullptr: none
+};
+
+// How each of our types is written; the reader also takes the engine's other names.
+constexpr TypeName kWritten[] = {
+    {FieldType::Text, "string", nullptr},
+    {FieldType::Integer, "i4", nullptr},
+    {FieldType::Date, "date", nullptr},
+    {FieldType::DateTime, "dateTime", nullptr},
+    {FieldType::Timestamp, "SQLdateTime", nullptr},
+    {FieldType::Time, "time", nullptr},
+    {FieldType::Currency, "r8", "Money"},
+    {FieldType::Float, "r8", nullptr},
+    {FieldType::Boolean, "boolean", nullptr},
+    {FieldType::Bytes, "bin.hex", "Binary"},
+};
+
+FieldType typeFromFile(const QString& fieldtype, const QString& subtype) {
+    const QString t = fieldtype.trimmed();
+    if (t == QLatin1String("string") || t == QLatin1String("string.uni")) return FieldType::Text;
+    if (QStringList{"i1", "i2", "i4", "i8", "ui1", "ui2", "ui4", "ui8"}.contains(t))
+        return FieldType::Integer;
+    if (t == QLatin1String("r8"))
+        return subtype.compare(QLatin1String("Money"), Qt::CaseInsensitive) == 0
+                   ? FieldType::Currency
+                   : FieldType::Float;
+    if (t == QLatin1String("fixed") || t == QLatin1String("fixedFMT")) return FieldType::Currency;
+    if (t == QLatin1String("date")) return FieldType::Date;
+    if (t == QLatin1String("time")) return FieldType::Time;
+    if (t == QLatin1String("dateTime")) return FieldType::DateTime;
+    if (t == QLatin1String("SQLdateTime")) return FieldType::Timestamp;
+    if (t == QLatin1String("boolean")) return FieldType::Boolean;
+    if (t == QLatin1String("bin.hex")) return FieldType::Bytes;
+    return FieldType::Text; // anything else is kept as its text
+}
+
+// XML attribute text; non-ASCII as character references, so the file reads the
+// same whatever encoding a reader assumes.
+void appendAttr(QByteArray& out, const QString& value) {
+    for (QChar ch : value) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            if (c >= 0x20 && c < 0x80)
+                out += char(c);
+            else if (c >= 0x20 || c == 0)
+                out += "&#" + QByteArray::number(int(c)) + ';';
+            // other control characters cannot be carried by XML 1.0: dropped
+        }
+    }
+}
+
+QString trimmedAmount(Amount a) {
+    QString s = a.toString(4);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.')) s.chop(1);
+    return s;
+}
+
+QString formatValue(const Field& f, const Value& v) {
+    switch (f.type) {
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+    case FieldType::DateTime:
+    case FieldType::Timestamp: {
+        const QDateTime dt = v.toDateTime();
+        return dt.date().toString(QStringLiteral("yyyyMMdd")) + u'T' +
+               dt.time().toString(QStringLiteral("hh:mm:ss")) +
+               QString::number(dt.time().msec()).rightJustified(3, u'0');
+    }
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss")) +
+               QString::number(v.toTime().msec()).rightJustified(3, u'0');
+    case FieldType::Currency:
+        return trimmedAmount(v.toAmount());
+    case FieldType::Float:
+        return QString::number(v.toDouble(), 'g', 17);
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Bytes:
+        return QString::fromLatin1(v.toBinary().toHex().toUpper());
+    case FieldType::Integer:
+    case FieldType::Text:
+        return v.toString();
+    }
+    return v.toString();
+}
+
+// Decimal text, possibly with an exponent ("1.5E+03"), read exactly.
+std::optional<Amount> parseDecimal(QString text) {
+    text = text.trimmed();
+    const qsizetype e = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    if (e < 0) return Amount::parse(text);
+    bool ok = false;
+    const int exponent = text.mid(e + 1).toInt(&ok);
+    if (!ok || exponent > 30 || exponent < -30) return std::nullopt;
+    QString mantissa = text.left(e);
+    const bool negative = mantissa.startsWith(u'-');
+    if (negative || mantissa.startsWith(u'+')) mantissa.remove(0, 1);
+    qsizetype point = mantissa.indexOf(u'.');
+    if (point < 0)
+        point = mantissa.size();
+    else
+        mantissa.remove(point, 1);
+    point += exponent;
+    if (point <= 0) {
+        mantissa.prepend(QString(-point + 1, u'0'));
+        point = 1;
+    }
+    if (point > mantissa.size()) mantissa.append(QString(point - mantissa.size(), u'0'));
+    mantissa.insert(point, u'.');
+    return Amount::parse((negative ? QStringLiteral("-") : QString()) + mantissa);
+}
+
+QDate parseFileDate(const QString& t) {
+    QDate d = QDate::fromString(t.left(8), QStringLiteral("yyyyMMdd"));
+    if (!d.isValid()) d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QTime parseFileTime(QString t) {
+    // hh:nn:ss followed by optional milliseconds, with or without a separator
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\d{1,2}):(\d{2}):(\d{2})[.,]?(\d{0,3}))"));
+    const auto m = re.match(t);
+    if (!m.hasMatch()) return {};
+    const int ms = m.captured(4).isEmpty() ? 0 : m.captured(4).leftJustified(3, u'0').toInt();
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), ms);
+}
+
+Value parseValue(const Field& f, const QString& text) {
+    auto bad = [&]() -> Error {
+        return Error(QStringLiteral("valor '%1' inválido para o campo %2").arg(text, f.name));
+    };
+    switch (f.type) {
+    case FieldType::Text:
+        return RecordSet::convert(f, text);
+    case FieldType::Integer: {
+        bool ok = false;
+        const qint64 v = text.trimmed().toLongLong(&ok);
+        if (!ok) throw bad();
+        return v;
+    }
+    case FieldType::Currency: {
+        const auto a = parseDecimal(text);
+        if (!a) throw bad();
+        return *a;
+    }
+    case FieldType::Float: {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        if (!ok) throw bad();
+        return v;
+    }
+    case FieldType::Date: {
+        const QDate d = parseFileDate(text.trimmed());
+        if (!d.isValid()) throw bad();
+        return d;
+    }
+    case FieldType::DateTime:
+    case FieldType::Timestamp: {
+        const QString t = text.trimmed();
+        const QDate d = parseFileDate(t);
+        if (!d.isValid()) throw bad();
+        const qsizetype sep = t.indexOf(QRegularExpression(QStringLiteral("[T ]")));
+        QTime time(0, 0);
+        if (sep >= 0) {
+            time = parseFileTime(t.mid(sep + 1));
+            if (!time.isValid()) throw bad();
+        }
+        return QDateTime(d, time);
+    }
+    case FieldType::Time: {
+        const QTime t = parseFileTime(text.trimmed());
+        if (!t.isValid()) throw bad();
+        return t;
+    }
+    case FieldType::Boolean: {
+        const QString t = text.trimmed().toUpper();
+        if (t == QLatin1String("TRUE") || t == QLatin1String("1")) return true;
+        if (t == QLatin1String("FALSE") || t == QLatin1String("0")) return false;
+        throw bad();
+    }
+    case FieldType::Bytes: {
+        const QByteArray b = QByteArray::fromHex(text.toLatin1());
+        return Value::binary(b);
+    }
+    }
+    return text;
+}
+
+// The engine writes either UTF-8 or its single-byte code page, the latter with
+// or without saying so; decide before the XML reader sees the bytes.
+QString decodeDocument(const QByteArray& bytes) {
+    static const QRegularExpression declared(
+        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])"));
+    const QString head = QString::fromLatin1(bytes.left(200));
+    const auto m = declared.match(head);
+    const QString enc = m.hasMatch() ? m.captured(1).toUpper() : QString();
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (enc.isEmpty() || enc == QLatin1String("UTF-8") || enc == QLatin1String("UTF8")) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString s = utf8.decode(bytes);
+        if (!utf8.hasError()) return s;
+        if (!enc.isEmpty()) throw Error(QStringLiteral("texto fora da codificação UTF-8"));
+    }
+    return win1252::decode(bytes);
+}
+
+} // namespace
+
+namespace {
+
+// Streams the packet through flush(), called whenever the buffer grows large,
+// so a big record set is not held twice in memory.
+template <typename Flush> void writePacket(const RecordSet& set, Flush&& flush) {
+    QByteArray out;
+    out += R"(<?xml version="1.0" standalone="yes"?>)";
+    out += "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+    for (const Field& f : set.fields()) {
+        const TypeName* tn = &kWritten[0];
+        for (const TypeName& t : kWritten)
+            if (t.type == f.type) {
+                tn = &t;
+                break;
+            }
+        out += "<FIELD attrname=\"";
+        appendAttr(out, f.name);
+        out += "\" fieldtype=\"";
+        out += tn->fieldtype;
+        out += '"';
+        if (f.required) out += " required=\"true\"";
+        if (tn->subtype) out += QByteArray(" SUBTYPE=\"") + tn->subtype + '"';
+        if ((f.type == FieldType::Text || f.type == FieldType::Bytes) && f.size > 0)
+            out += " WIDTH=\"" + QByteArray::number(f.size) + '"';
+        out += "/>";
+    }
+    out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    for (qsizetype r = 0; r < set.rowCount(); ++r) {
+        out += "<ROW RowState=\"4\"";
+        for (int c = 0; c < set.fieldCount(); ++c) {
+            const Value& v = set.value(r, c);
+            if (v.isNull()) continue;
+            out += ' ';
+            appendAttr(out, set.fields()[c].name);
+            out += "=\"";
+            appendAttr(out, formatValue(set.fields()[c], v));
+            out += '"';
+        }
+        out += "/>";
+        if (out.size() >= (1 << 16)) {
+            flush(out);
+            out.clear();
+        }
+    }
+    out += "</ROWDATA></DATAPACKET>";
+    flush(out);
+}
+
+} // namespace
+
+QByteArray serialize(const RecordSet& set) {
+    QByteArray all;
+    writePacket(set, [&](const QByteArray& chunk) { all += chunk; });
+    return all;
+}
+
+void save(const RecordSet& set, const QString& path) {
+    QSaveFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok)
+        writePacket(set, [&](const QByteArray& chunk) {
+            if (ok && f.write(chunk) != chunk.size()) ok = false;
+        });
+    if (!ok || !f.commit()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, why));
+    }
+}
+
+RecordSet load(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
+    return parse(f.readAll(), path);
+}
+
+RecordSet parse(const QByteArray& bytes, const QString& nameForErrors) {
+    auto fail = [&](const QString& why) -> Error {
+        return Error(QStringLiteral("Arquivo %1 inválido: %2").arg(nameForErrors, why));
+    };
+    QString text;
+    try {
+        text = decodeDocument(bytes);
+    } catch (const Error& e) {
+        throw fail(e.message());
+    }
+
+    QXmlStreamReader xml(text);
+    RecordSet set;
+    bool sawPacket = false, sawFields = false, sawRowData = false, closed = false;
+    QList<QString> fileNames; // attrname per field, as written
+
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("DATAPACKET"))
+            closed = true;
+        if (token != QXmlStreamReader::StartElement) continue;
+        const QStringView name = xml.name();
+        const QXmlStreamAttributes attrs = xml.attributes();
+        if (name == QLatin1String("DATAPACKET")) {
+            sawPacket = true;
+        } else if (name == QLatin1String("FIELDS")) {
+            sawFields = true;
+        } else if (name == QLatin1String("FIELD")) {
+            if (sawRowData) throw fail(QStringLiteral("campo depois dos registros"));
+            Field f;
+            f.name = attrs.value(QLatin1String("attrname")).toString();
+            if (f.name.isEmpty()) throw fail(QStringLiteral("campo sem nome"));
+            f.type = typeFromFile(attrs.value(QLatin1String("fieldtype")).toString(),
+                                  attrs.value(QLatin1String("SUBTYPE")).toString());
+            f.size = attrs.value(QLatin1String("WIDTH")).toInt();
+            f.required = attrs.value(QLatin1String("required"))
+                             .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            try {
+                set.addField(f);
+            } catch (const Error& e) {
+                throw fail(e.message());
+            }
+            fileNames << f.name;
+        } else if (name == QLatin1String("ROWDATA")) {
+            sawRowData = true;
+        } else if (name == QLatin1String("ROW")) {
+            if (!sawRowData) throw fail(QStringLiteral("registro fora de ROWDATA"));
+            const qsizetype row = set.appendRow();
+            for (const QXmlStreamAttribute& a : attrs) {
+                const QString attr = a.name().toString();
+                if (attr == QLatin1String("RowState")) continue;
+                int c = int(fileNames.indexOf(attr));
+                if (c < 0) c = set.fieldIndex(attr);
+                if (c < 0) throw fail(QStringLiteral("atributo '%1' sem campo").arg(attr));
+                try {
+                    set.setValue(row, c, parseValue(set.fields()[c], a.value().toString()));
+                } catch (const Error& e) {
+                    throw fail(e.message());
+                }
+            }
+        }
+    }
+    if (xml.hasError())
+        throw fail(QStringLiteral("%1 (linha %2, coluna %3)")
+                       .arg(xml.errorString())
+                       .arg(xml.lineNumber())
+                       .arg(xml.columnNumber()));
+    if (!sawPacket || !sawFields || !closed)
+        throw fail(QStringLiteral("não é um pacote de dados completo"));
+    return set;
+}
+
+} // namespace sigap::datapacket
