@@ -67,6 +67,8 @@ public:
     // scale; dates "dd/MM/yyyy"; null gives an empty text.
     QString toString() const;
     QByteArray toBinary() const;
+    // The stored text without a copy; nullptr when the value is not text.
+    const QString* textIf() const noexcept { return std::get_if<QString>(&v_); }
 
     friend bool operator==(const Value&, const Value&) = default;
 

@@ -28,6 +28,10 @@ int toByte(char16_t c) {
 
 } // namespace
 
+int byteFor(char16_t c) {
+    return toByte(c);
+}
+
 QString decode(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();

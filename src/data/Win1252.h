@@ -14,6 +14,8 @@ QString decode(QByteArrayView bytes);
 QByteArray encode(QStringView text);
 // Appends the bytes of text to out; for writers that stream into one buffer.
 void encodeAppend(QStringView text, QByteArray& out);
+// The byte of one UTF-16 unit, or -1 when the code page has none.
+int byteFor(char16_t c);
 // True when encode() would write every character of text as it is.
 bool representable(QStringView text);
 

@@ -4,81 +4,94 @@
 #include "data/Win1252.h"
 
 #include <QSaveFile>
+#include <cstdio>
+#include <memory>
 
 namespace sigap {
 namespace {
 
-constexpr qsizetype kFlushAt = 1 << 16;
 // The stop button is seen only when the window gets to run.
 constexpr qint64 kYieldEveryRows = 512;
 
-// Element content: the three characters that would break the markup.
-void appendEscaped(QByteArray& out, qsizetype from) {
-    qsizetype extra = 0;
-    for (qsizetype i = from; i < out.size(); ++i) {
-        const char c = out[i];
-        if (c == '<' || c == '>')
-            extra += 3;
-        else if (c == '&')
-            extra += 4;
-    }
-    if (extra == 0) return;
-    const qsizetype oldEnd = out.size();
-    out.resize(oldEnd + extra);
-    char* d = out.data();
-    qsizetype w = out.size();
-    for (qsizetype r = oldEnd - 1; r >= from; --r) {
-        const char c = d[r];
-        const char* rep = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : nullptr;
-        if (!rep) {
-            d[--w] = c;
-            continue;
-        }
-        const qsizetype n = qsizetype(strlen(rep));
-        w -= n;
-        memcpy(d + w, rep, size_t(n));
-    }
-}
-
+// Streams bytes to the file through a fixed buffer. Every piece appended is
+// small (a tag, or a value of at most its field's size), so one check of the
+// room left per piece is enough.
 class Output {
 public:
     explicit Output(const QString& path) : file_(path) {
         if (!file_.open(QIODevice::WriteOnly)) fail();
-        buf_.reserve(kFlushAt + 4096);
     }
-    void line(const char* text) {
-        buf_.append(text);
-        buf_.append("\r\n", 2);
-        flushIfFull();
+    void raw(const char* bytes, qsizetype n) {
+        room(n);
+        memcpy(buf_ + used_, bytes, size_t(n));
+        used_ += n;
+    }
+    void raw(QByteArrayView bytes) { raw(bytes.data(), bytes.size()); }
+    void line(QByteArrayView text) {
+        raw(text);
+        raw("\r\n", 2);
     }
     void openTag(QByteArrayView tag) {
-        buf_.append('<');
-        buf_.append(tag);
-        buf_.append('>');
+        room(tag.size() + 2);
+        buf_[used_++] = '<';
+        memcpy(buf_ + used_, tag.data(), size_t(tag.size()));
+        used_ += tag.size();
+        buf_[used_++] = '>';
     }
     void closeTag(QByteArrayView tag) {
-        buf_.append("</", 2);
-        buf_.append(tag);
-        buf_.append(">\r\n", 3);
-        flushIfFull();
+        room(tag.size() + 5);
+        buf_[used_++] = '<';
+        buf_[used_++] = '/';
+        memcpy(buf_ + used_, tag.data(), size_t(tag.size()));
+        used_ += tag.size();
+        memcpy(buf_ + used_, ">\r\n", 3);
+        used_ += 3;
     }
-    void text(const QString& value) {
-        const qsizetype from = buf_.size();
-        win1252::encodeAppend(value, buf_);
-        appendEscaped(buf_, from);
+    // Element content: code page bytes, with the three characters that would
+    // break the markup escaped.
+    void text(QStringView value) {
+        room(value.size() * 5);
+        char* d = buf_ + used_;
+        const QChar* s = value.data();
+        const qsizetype n = value.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = s[i].unicode();
+            if (c >= 0x80) {
+                if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate()) ++i;
+                const int b = win1252::byteFor(c);
+                *d++ = b < 0 ? '?' : char(b);
+                continue;
+            }
+            d = escaped(d, char(c));
+        }
+        used_ = d - buf_;
     }
     void bytes(const QByteArray& value) {
-        const qsizetype from = buf_.size();
-        buf_.append(value);
-        appendEscaped(buf_, from);
+        room(value.size() * 5);
+        char* d = buf_ + used_;
+        for (char c : value)
+            d = escaped(d, c);
+        used_ = d - buf_;
     }
-    void raw(QByteArrayView bytes) { buf_.append(bytes); }
-    void flushIfFull() {
-        if (buf_.size() >= kFlushAt) flush();
+    void number(qint64 v) {
+        char tmp[24];
+        const int n = std::snprintf(tmp, sizeof tmp, "%lld", static_cast<long long>(v));
+        raw(tmp, n);
     }
-    void flush() {
-        if (!buf_.isEmpty() && file_.write(buf_) != buf_.size()) fail();
-        buf_.clear();
+    // yyyy-mm-dd
+    void date(QDate d) {
+        room(10);
+        char* p = buf_ + used_;
+        int y = d.year();
+        for (int i = 3; i >= 0; --i, y /= 10)
+            p[i] = char('0' + y % 10);
+        p[4] = '-';
+        p[5] = char('0' + d.month() / 10);
+        p[6] = char('0' + d.month() % 10);
+        p[7] = '-';
+        p[8] = char('0' + d.day() / 10);
+        p[9] = char('0' + d.day() % 10);
+        used_ += 10;
     }
     void commit() {
         flush();
@@ -86,13 +99,41 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() {
-        const QString why = file_.errorString();
-        file_.cancelWriting();
-        throw Error(why);
+    static char* escaped(char* d, char c) {
+        switch (c) {
+        case '<':
+            memcpy(d, "&lt;", 4);
+            return d + 4;
+        case '>':
+            memcpy(d, "&gt;", 4);
+            return d + 4;
+        case '&':
+            memcpy(d, "&amp;", 5);
+            return d + 5;
+        default:
+            *d = c;
+            return d + 1;
+        }
     }
+    void room(qsizetype n) {
+        if (used_ + n <= kSize) return;
+        flush();
+        if (n > kSize) fail(QStringLiteral("valor longo demais"));
+    }
+    void flush() {
+        if (used_ > 0 && file_.write(buf_, used_) != used_) fail();
+        used_ = 0;
+    }
+    [[noreturn]] void fail(const QString& why = {}) {
+        const QString text = why.isEmpty() ? file_.errorString() : why;
+        file_.cancelWriting();
+        throw Error(text);
+    }
+
+    static constexpr qsizetype kSize = 1 << 17;
     QSaveFile file_;
-    QByteArray buf_;
+    char buf_[kSize];
+    qsizetype used_ = 0;
 };
 
 } // namespace
@@ -118,10 +159,11 @@ bool GeraXML(WriterContext& context, const QString& root, const RecordSet& set) 
     }
 
     try {
-        Output out(outputPath(context.outputFolder, root + QStringLiteral(".xml")));
-        out.line(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)");
-        out.openTag(rootTag);
-        out.raw("\r\n");
+        auto out = std::make_unique<Output>(
+            outputPath(context.outputFolder, root + QStringLiteral(".xml")));
+        out->line(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)");
+        out->openTag(rootTag);
+        out->raw("\r\n", 2);
         const qsizetype rows = set.rowCount();
         const int columns = set.fieldCount();
         for (qsizetype r = 0; r < rows; ++r) {
@@ -129,33 +171,37 @@ bool GeraXML(WriterContext& context, const QString& root, const RecordSet& set) 
             if (r % kYieldEveryRows == 0) port.yield();
             if (port.stopRequested()) {
                 // Left as it stands: the run lists the file as not generated.
-                out.commit();
+                out->commit();
                 return false;
             }
-            out.openTag(elemTag);
-            out.raw("\r\n");
+            out->openTag(elemTag);
+            out->raw("\r\n", 2);
             for (int c = 0; c < columns; ++c) {
                 if (port.stopRequested()) {
-                    out.commit();
+                    out->commit();
                     return false;
                 }
                 const Value& v = set.value(r, c);
-                out.openTag(tags[c]);
+                out->openTag(tags[c]);
                 if (v.isNull()) {
                     // empty element
                 } else if (isDate[c]) {
-                    out.raw(v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
+                    out->date(v.toDate());
+                } else if (const QString* t = v.textIf()) {
+                    out->text(*t);
+                } else if (v.type() == Value::Type::Integer) {
+                    out->number(v.toInt());
                 } else if (v.type() == Value::Type::Binary) {
-                    out.bytes(v.toBinary());
+                    out->bytes(v.toBinary());
                 } else {
-                    out.text(v.toString());
+                    out->text(v.toString());
                 }
-                out.closeTag(tags[c]);
+                out->closeTag(tags[c]);
             }
-            out.closeTag(elemTag);
+            out->closeTag(elemTag);
         }
-        out.closeTag(rootTag);
-        out.commit();
+        out->closeTag(rootTag);
+        out->commit();
         return true;
     } catch (const std::exception& e) {
         const QString why = dynamic_cast<const Error*>(&e) ? static_cast<const Error&>(e).message()
