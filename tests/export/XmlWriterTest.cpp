@@ -156,3 +156,24 @@ TEST(GeraXML, MissingFolderIsReportedNotThrown) {
 }
 
 } // namespace
+
+#include "export/Formatting.h"
+
+namespace {
+
+// The euro sign exists in the code page: byte 80 as stored, a space once cleaned.
+TEST(GeraXML, EuroSignCleanedAndUncleaned) {
+    QTemporaryDir dir;
+    ScriptedPort port;
+    WriterContext ctx{dir.path() + "/", port};
+    RecordSet s({{"a", "", FieldType::Text, 20}, {"b", "", FieldType::Text, 20}});
+    const qsizetype r = s.appendRow();
+    s.setValue(r, 0, QStringLiteral("é€1"));
+    s.setValue(r, 1, LimpaTexto(QStringLiteral("C"), QStringLiteral("é€1")));
+    ASSERT_TRUE(GeraXML(ctx, "R", s));
+    EXPECT_EQ(readAll(dir.filePath("R.xml")),
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<R>\r\n<ElemR>\r\n"
+              "<a>\xE9\x80\x31</a>\r\n<b>e 1</b>\r\n</ElemR>\r\n</R>\r\n");
+}
+
+} // namespace
