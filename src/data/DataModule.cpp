@@ -31,7 +31,7 @@ void TDM::connectCurrent() {
     VarLocalServidor = localSubfolder(cfg.diretorioServidorOrDefault(), QStringLiteral("SIGAP"));
     VarLocalArquivos = VarLocalServidor;
     // The default output folder; failing to create it is not an error here.
-    QDir().mkpath(VarLocalServidor);
+    if (isFolderOfThisSystem(VarLocalServidor)) QDir().mkpath(VarLocalServidor);
     Conexao.close();
     Conexao.open(settingsFor(paths_.currentDatabase()));
 }

@@ -15,13 +15,7 @@ QString localSep(const QString& base) {
 }
 
 void createFolder(const QString& folder) {
-#ifdef Q_OS_WIN
-    const bool usable = true;
-#else
-    // A host (Windows) path names nothing here; mkpath would make a stray relative folder.
-    const bool usable = folder.startsWith(u'/');
-#endif
-    if (!usable || !QDir().mkpath(folder))
+    if (!isFolderOfThisSystem(folder) || !QDir().mkpath(folder))
         throw Error(QStringLiteral("Não é possível criar o diretório: ") + folder);
 }
 
@@ -136,6 +130,16 @@ QString PathResolver::previousDatabase() const {
     const HostConfig c = HostConfig::read(iniPath_);
     return resolve(c, QStringLiteral("BA")) + QStringLiteral("SIRCA") +
            QString::number(c.year() - 1) + QStringLiteral(".FDB");
+}
+
+bool isFolderOfThisSystem(const QString& folder) {
+#ifdef Q_OS_WIN
+    (void)folder;
+    return true;
+#else
+    // A host (Windows) path names nothing here; mkpath would make a stray relative folder.
+    return folder.startsWith(u'/');
+#endif
 }
 
 QString localSubfolder(const QString& base, const QString& name) {

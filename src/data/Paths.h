@@ -30,6 +30,10 @@ private:
 // "\" when base is written the Unix way.
 QString localSubfolder(const QString& base, const QString& name);
 
+// False for a folder written for another system (a Windows path on Linux),
+// which must not be created here.
+bool isFolderOfThisSystem(const QString& folder);
+
 // path cut after its first "SIRCA_8" (any letter case, written back upper
 // case); path itself when it has none.
 QString sircaRoot(const QString& path);

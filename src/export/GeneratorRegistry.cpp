@@ -1,10 +1,26 @@
 #include "export/ExportRun.h"
 
+#include "export/CommitmentExports.h"
+#include "export/RegistryExports.h"
+
 namespace sigap {
 
 // Each generator family adds its entries here as it is built.
 const QHash<QString, Generator>& builtInGenerators() {
-    static const QHash<QString, Generator> generators;
+    static const QHash<QString, Generator> generators = {
+        // Commitments and registries.
+        {QStringLiteral("EMPENHOS"), EMPENHOS},
+        {QStringLiteral("Vereador"), Vereador},
+        {QStringLiteral("orgao"), orgao},
+        {QStringLiteral("UnidOrc"), UnidOrc},
+        {QStringLiteral("funcao"), funcao},
+        {QStringLiteral("SubFuncao"), SubFuncao},
+        {QStringLiteral("Programa"), Programa},
+        {QStringLiteral("Projativ"), Projativ},
+        {QStringLiteral("RubricaDespesa"), RubricaDespesa},
+        {QStringLiteral("Recurso"), Recurso},
+        {QStringLiteral("Credor"), Credor},
+    };
     return generators;
 }
 

@@ -10,6 +10,8 @@
 
 namespace sigap {
 
+struct RegistryCache;
+
 // The state of one export run that every generator shares: the run parameters,
 // the stop and error flags, the file list and the export log.
 class RunContext {
@@ -44,6 +46,10 @@ public:
     int ilst = -1; // current row of the file list
     int overallDone = 0;
     int overallTotal = 0;
+
+    // The registry record sets EMPENHOS opens for its checks, kept for the
+    // registry generators of the same run (RegistrySources.h).
+    std::shared_ptr<RegistryCache> registries;
 
     // A read-only transaction for the generators' queries, open for the run.
     db::Transaction& reader();

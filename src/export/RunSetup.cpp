@@ -99,7 +99,7 @@ QString automaticFolder(const QString& base, const QString& entityCode, const QS
     const QString folder =
         localSubfolder(prefixFolder, year.rightJustified(4, u'0') + period.rightJustified(2, u'0'));
     for (const QString& f : {base, prefixFolder, folder})
-        if (!QDir().mkpath(f))
+        if (!isFolderOfThisSystem(f) || !QDir().mkpath(f))
             throw Error(QStringLiteral("Não é possível criar o diretório: ") + f);
     return folder;
 }

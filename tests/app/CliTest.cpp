@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run sigap(const QStringList& args) {
+CliRun sigap(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(SIGAP_CLI_PATH), args);
     p.waitForFinished(300000);
@@ -34,7 +34,7 @@ TEST(Cli, PathsPrintsOneResolvedPathPerCode) {
     QTemporaryDir dir;
     const QString ini =
         writeIni(dir, "[SIRCA]\r\nAno=2011\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n");
-    const Run r = sigap({"paths", "--ini", ini, "B", "ba", "TD"});
+    const CliRun r = sigap({"paths", "--ini", ini, "B", "ba", "TD"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "C:\\SIRCA_8\\ARQ2011\\\nC:\\SIRCA_8\\ARQ2010\\\nC:\\SIRCA_8\\TABDEF\\\n");
 }
@@ -59,7 +59,7 @@ TEST(Cli, ExitStatusTellsUsageFromConfigurationErrors) {
         {{"info", "--ini", dir.filePath("missing.ini")}, 3},
     };
     for (const auto& c : cases) {
-        const Run r = sigap(c.args);
+        const CliRun r = sigap(c.args);
         EXPECT_EQ(r.exitCode, c.exit) << c.args.join(' ').toStdString() << "\n"
                                       << r.err.toStdString();
         if (c.exit == 3) {
@@ -75,7 +75,7 @@ TEST(Cli, InfoReportsAMissingDatabaseAsADatabaseError) {
     const QString base = dir.path() + "/";
     const QString ini = writeIni(dir, "[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=" + base +
                                           "\r\nDiretorio_Servidor=" + base + "\r\n");
-    const Run r = sigap({"info", "--ini", ini});
+    const CliRun r = sigap({"info", "--ini", ini});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains("Erro ao Conectar com a Base de Dados!")) << r.err.toStdString();
 }
@@ -83,13 +83,13 @@ TEST(Cli, InfoReportsAMissingDatabaseAsADatabaseError) {
 TEST(Cli, DemoThenInfoOpensBothDatabases) {
     QTemporaryDir dir;
     const QString target = dir.filePath("inst");
-    const Run demo = sigap({"demo", target});
+    const CliRun demo = sigap({"demo", target});
     ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
     const QString ini = demo.out.trimmed();
     EXPECT_EQ(ini, QDir(target).filePath("sirca.ini"));
     ASSERT_TRUE(QFile::exists(ini));
 
-    const Run info = sigap({"info", "--ini", ini});
+    const CliRun info = sigap({"info", "--ini", ini});
     EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
     EXPECT_TRUE(info.out.contains("Entidade: ")) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains("Exercício anterior conectado: 2023")) << info.out.toStdString();
@@ -103,7 +103,7 @@ TEST(Cli, DemoThenInfoOpensBothDatabases) {
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    const Run again = sigap({"demo", target});
+    const CliRun again = sigap({"demo", target});
     EXPECT_EQ(again.exitCode, 3);
     EXPECT_FALSE(again.err.isEmpty());
     QFile f(ini);

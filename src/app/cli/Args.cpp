@@ -70,9 +70,21 @@ QString usageText() {
         "      mostra o caminho de cada código (RetornaCaminho), um por linha\n"
         "  sigap info [--ini ARQUIVO]\n"
         "      mostra a configuração e abre as bases do exercício e do exercício anterior\n"
+        "  sigap export [--ini ARQUIVO] --entity EE --month MM [--consolidated] [--closed]\n"
+        "               [--groups negocios,complementares,relacionamento,orcamento|all]\n"
+        "               --orgao N --unidade N [--out PASTA] [--yes] [--check]\n"
+        "               [--log-pdf ARQUIVO]\n"
+        "      gera os arquivos XML do SIGAP da entidade e mês (sem --out, na pasta automática);\n"
+        "      --yes responde Sim à pergunta de dezembro; --check verifica tudo sem gravar nada;\n"
+        "      --log-pdf grava o relatório do log em PDF\n"
+        "  sigap balancete [--ini ARQUIVO] --month N --type 0|1|2 [--entity E]\n"
+        "      recalcula o balancete de verificação do período N (0 abertura, 1 a 12, 13\n"
+        "      encerramento, 14 finalização): 0 isolado da entidade E, 1 conjunto, 2 consolidado;\n"
+        "      mostra o número de linhas gravadas\n"
         "\n"
         "Sem --ini vale o sirca.ini ao lado do programa.\n"
-        "Saída: 0 sucesso, 2 uso incorreto, 3 erro de configuração ou de base de dados.\n");
+        "Saída: 0 sucesso, 1 arquivos gerados com erro, 2 uso incorreto, 3 erro de configuração\n"
+        "ou de base de dados, 4 geração recusada por uma verificação, 5 interrompida.\n");
 }
 
 } // namespace sigap::cli

@@ -7,7 +7,7 @@
 namespace sigap::cli {
 
 // Exit statuses of the command line; automation relies on them.
-enum Exit { Ok = 0, Problems = 1, Usage = 2, ConfigOrDatabase = 3, Refused = 4 };
+enum Exit { Ok = 0, Problems = 1, Usage = 2, ConfigOrDatabase = 3, Refused = 4, Stopped = 5 };
 
 // A usage mistake: printed with the usage text, exit status 2.
 struct UsageError {
@@ -40,5 +40,7 @@ QString usageText();
 int runDemo(const Args& args);
 int runPaths(const Args& args);
 int runInfo(const Args& args);
+int runExport(const Args& args);
+int runBalancete(const Args& args);
 
 } // namespace sigap::cli

@@ -2,14 +2,21 @@
 
 #include "data/Error.h"
 
+#include "export/report/LogReport.h"
+
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
 
 using namespace sigap::cli;
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList words = app.arguments().mid(1);
+    // Only the PDF of the log needs fonts, hence a (windowless) GUI application.
+    bool pdf = false;
+    for (int i = 1; i < argc; ++i) pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0;
+    std::unique_ptr<QCoreApplication> app = pdf ? sigap::createOffscreenGuiApplication(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList words = app->arguments().mid(1);
     if (words.isEmpty() || words[0] == QLatin1String("--help") ||
         words[0] == QLatin1String("help")) {
         std::fputs(usageText().toUtf8().constData(), words.isEmpty() ? stderr : stdout);
@@ -21,6 +28,13 @@ int main(int argc, char** argv) {
             return runDemo(Args(words, {"ini", "year", "scale"}, {}));
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
+        if (command == QLatin1String("export"))
+            return runExport(Args(words,
+                                  {"ini", "entity", "month", "groups", "orgao", "unidade", "out",
+                                   "log-pdf"},
+                                  {"consolidated", "closed", "yes", "check"}));
+        if (command == QLatin1String("balancete"))
+            return runBalancete(Args(words, {"ini", "month", "type", "entity"}, {}));
         throw UsageError{QStringLiteral("comando desconhecido: %1").arg(command)};
     } catch (const UsageError& e) {
         printError(e.message);

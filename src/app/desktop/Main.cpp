@@ -1,11 +1,11 @@
-#include "DialogPort.h"
-
+#include "PackForm.h"
+#include "PrincipalQuentar.h"
+#include "app/shell/Startup.h"
+#include "app/ui/DialogPort.h"
 #include "data/DataModule.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
+#include <QScreen>
 
 using namespace sigap;
 
@@ -21,28 +21,26 @@ QString iniInUse() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("TCE - RO (SIGAP)"));
+    const QStringList args = app.arguments();
     DialogPort port;
 
     TDM dm(iniInUse());
-    if (!dm.clientAvailable()) {
-        port.message(kMissingClientTitle, kMissingClientMessage, UserPort::Icon::Error);
-        return 3;
+    if (args.value(1) == u"design") {
+        PackForm pack;
+        pack.exec();
     }
-    try {
-        dm.connectCurrent();
-    } catch (const Error&) {
-        port.message(
-            QStringLiteral("Erro"),
-            QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"),
-            UserPort::Icon::Error);
-        return 3;
-    }
+    app.setApplicationName(startup::kApplicationTitle);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TCE - RO (SIGAP)"));
-    window.statusBar()->addPermanentWidget(
-        new QLabel(QStringLiteral("Ex: ") + dm.config().ano, &window));
+    startup::Installation installation;
+    if (!startup::connectDatabases(dm, port, installation)) return 3;
+
+    // The host passes the user's name for the audit log as the third argument.
+    TFrmPrincipalQuentar window(dm, port, installation, args.value(2));
+    port.setParent(&window);
+    QObject::connect(&window, &TFrmPrincipalQuentar::programEndRequested, &app,
+                     [] { QCoreApplication::exit(3); });
+    // Without a window manager (a bare X server) maximising does nothing.
+    if (const QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();
 }

@@ -1,7 +1,8 @@
-#include "DialogPort.h"
+#include "export/ui/MessageBoxPort.h"
 
-#include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace sigap {
 namespace {
@@ -31,22 +32,23 @@ QMessageBox::Icon qtIcon(UserPort::Icon icon) {
 
 } // namespace
 
-void DialogPort::message(const QString& title, const QString& text, Icon icon) {
+void MessageBoxPort::message(const QString& title, const QString& text, Icon icon) {
     QMessageBox box(qtIcon(icon), title, qtText(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
-bool DialogPort::ask(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, qtText(text), QMessageBox::Yes | QMessageBox::No,
+// The window's only question (the December one) carries a warning icon.
+bool MessageBoxPort::ask(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, qtText(text), QMessageBox::Yes | QMessageBox::No,
                     parent_);
     box.setDefaultButton(QMessageBox::No);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("Sim"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("Não"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
     return box.exec() == QMessageBox::Yes;
 }
 
-void DialogPort::yield() {
-    QCoreApplication::processEvents();
+QString MessageBoxPort::chooseFolder(const QString& title) {
+    return QFileDialog::getExistingDirectory(parent_, title);
 }
 
 } // namespace sigap

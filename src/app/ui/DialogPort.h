@@ -10,6 +10,8 @@ namespace sigap {
 class DialogPort : public UserPort {
 public:
     explicit DialogPort(QWidget* parent = nullptr) : parent_(parent) {}
+    // The window the boxes are centred on.
+    void setParent(QWidget* parent) { parent_ = parent; }
 
     void message(const QString& title, const QString& text, Icon icon) override;
     bool ask(const QString& title, const QString& text) override;

@@ -1,0 +1,164 @@
+// Trial balance calculation against a single grouped scan of the journal over
+// the same postings, on a demo installation.
+//
+//   bench_balance [--scale N] [--ini sirca.ini] [--repeat N]
+//
+// Without --ini a demo installation of the given scale (default 100) is created
+// in a temporary folder and given a closing (postings 32/33 and 34 on 31
+// December) so that period 13 has something to compute. With --ini the
+// installation is used as it is; the calculation rewrites its stored balance.
+
+#include "balance/TrialBalance.h"
+#include "data/ConsolePort.h"
+#include "data/DataModule.h"
+#include "db/demo/Demo.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace sigap;
+
+namespace {
+
+// Silent: the benchmark prints its own table.
+class QuietPort : public UserPort {
+public:
+    QString last;
+    void message(const QString&, const QString& text, Icon) override { last = text; }
+    bool ask(const QString&, const QString&) override { return false; }
+};
+
+// The host's closing on the last day: result accounts (4.., 3..) brought to
+// zero per entity with postings 33, and one finalisation posting 34.
+void addClosing(TDM& dm, int year) {
+    db::Transaction tr = dm.startTransaction();
+    const QDate last(year, 12, 31);
+    db::Query(tr, "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) "
+                  "SELECT UG, BALCO, CAST(? AS DATE), 33, "
+                  "CASE WHEN SUM(DEBIT) < SUM(CREDI) THEN SUM(CREDI) - SUM(DEBIT) ELSE 0 END, "
+                  "CASE WHEN SUM(DEBIT) > SUM(CREDI) THEN SUM(DEBIT) - SUM(CREDI) ELSE 0 END "
+                  "FROM CONDIA_TCE WHERE IE < 32 AND (BALCO STARTING WITH '3' OR "
+                  "BALCO STARTING WITH '4') GROUP BY UG, BALCO")
+        .execute({last});
+    db::Query(tr, "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) "
+                  "SELECT FIRST 1 UG, BALCO, CAST(? AS DATE), 34, 0, 0 FROM CONDIA_TCE")
+        .execute({last});
+    tr.commit();
+}
+
+// Postings the calculation of a period reads: from the start of the exercise
+// to the period's last day (for 13, the closing date).
+QDate periodEnd(TDM& dm, int month, int year) {
+    if (month <= 12) return QDate(year, month, 1).addMonths(1).addDays(-1);
+    db::Transaction tr = dm.startTransaction();
+    const db::Value d = db::scalar(tr, "SELECT MIN(DATAE) FROM CONDIA_TCE WHERE IE = 34");
+    return d.isNull() ? QDate(year, 12, 31) : d.toDate();
+}
+
+qint64 baseline(TDM& dm, QDate end, bool oneEntity, int entity) {
+    db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
+    db::Query q(tr, QStringLiteral("SELECT BALCO, UG, SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE "
+                                   "WHERE DATAE <= ?%1 GROUP BY BALCO, UG")
+                        .arg(oneEntity ? QStringLiteral(" AND UG = ?") : QString()));
+    db::Params params{end};
+    if (oneEntity) params << entity;
+    q.open(params);
+    qint64 rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int scale = 100, repeat = 5;
+    QString ini;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--scale")
+            scale = args[i + 1].toInt();
+        else if (args[i] == "--ini")
+            ini = args[i + 1];
+        else if (args[i] == "--repeat")
+            repeat = std::max(1, args[i + 1].toInt());
+    }
+
+    QTemporaryDir dir;
+    bool created = false;
+    if (ini.isEmpty()) {
+        demo::Options o;
+        o.dir = dir.filePath("demo");
+        o.scale = scale;
+        ConsolePort progress;
+        QElapsedTimer t;
+        t.start();
+        ini = demo::createInstallation(o, progress);
+        std::printf("demo installation, scale %d: %.1f s\n", scale, t.elapsed() / 1000.0);
+        created = true;
+    }
+    TDM dm(ini);
+    dm.connectCurrent();
+    int year = 0, entity = 0;
+    qint64 postings = 0;
+    {
+        db::Transaction tr = dm.startTransaction();
+        year = int(db::scalar(tr, "SELECT MEXER FROM CADCLI").toInt());
+        entity = int(db::scalar(tr, "SELECT MIN(UG) FROM CONDIA_TCE WHERE UG <> 0").toInt());
+    }
+    if (created) addClosing(dm, year);
+    {
+        db::Transaction tr = dm.startTransaction();
+        postings = db::scalar(tr, "SELECT COUNT(*) FROM CONDIA_TCE").toInt();
+    }
+    std::printf("%lld postings, exercise %d, isolated balance of entity %d, median of %d runs\n\n",
+                postings, year, entity, repeat);
+    std::printf("%-7s %-6s %8s %12s %12s %7s\n", "period", "type", "rows", "calc ms", "baseline ms",
+                "ratio");
+
+    QuietPort port;
+    double worst = 0;
+    for (int month : {1, 12, 13}) {
+        const QDate end = periodEnd(dm, month, year);
+        for (int type : {0, 1, 2}) {
+            std::vector<double> calc, base;
+            balance::BalanceResult r;
+            for (int i = 0; i <= repeat; ++i) { // the first round only warms the cache
+                QElapsedTimer t;
+                t.start();
+                r = balance::calculaBalancete(dm, port, month, balance::BalanceType(type),
+                                              QString::number(entity));
+                const double c = t.nsecsElapsed() / 1e6;
+                t.restart();
+                baseline(dm, end, type == 0, entity);
+                const double b = t.nsecsElapsed() / 1e6;
+                if (i > 0) {
+                    calc.push_back(c);
+                    base.push_back(b);
+                }
+            }
+            if (!r.stored()) {
+                std::printf("%-7d %-6d  not computed: %s\n", month, type,
+                            qPrintable(ConsolePort::plain(port.last)));
+                continue;
+            }
+            const double ratio = median(calc) / median(base);
+            worst = std::max(worst, ratio);
+            std::printf("%-7d %-6d %8lld %12.1f %12.1f %7.2f\n", month, type, r.rows, median(calc),
+                        median(base), ratio);
+        }
+    }
+    std::printf("\nworst ratio %.2f (goal: at most 2)\n", worst);
+    return 0;
+}

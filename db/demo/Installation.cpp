@@ -1,0 +1,144 @@
+#include "data/Error.h"
+#include "data/Firebird.h"
+#include "data/IniFile.h"
+#include "data/Paths.h"
+#include "data/SqlScript.h"
+#include "db/demo/Demo.h"
+#include "db/demo/Writer.h"
+#include "db/demo/Year.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+// A demo installation: sirca.ini and the databases of the exercise and of the
+// year before, where the program's path resolver will look for them.
+namespace sigap::demo {
+namespace {
+
+// The previous year is a lighter one: half the movements, amounts before a
+// year's inflation.
+constexpr int kPreviousVolumePercent = 50;
+constexpr int kPreviousMoneyPercent = 92;
+
+// What this run created, removed again unless the run succeeds, so that a
+// failure never leaves a half-made installation that the next run would refuse.
+class Undo {
+public:
+    ~Undo() {
+        if (done_) return;
+        for (const QString& f : files_)
+            QFile::remove(f);
+        for (auto it = dirs_.crbegin(); it != dirs_.crend(); ++it)
+            QDir().rmdir(*it); // only when empty: never anything this run did not make
+    }
+    void makePath(const QString& dir) {
+        QStringList missing;
+        for (QString d = QDir::cleanPath(dir); !QFileInfo::exists(d); d = QFileInfo(d).path())
+            missing.prepend(d);
+        if (!QDir().mkpath(dir))
+            throw Error(QStringLiteral("Não é possível criar o diretório: ") + dir);
+        dirs_ << missing;
+    }
+    void file(const QString& path) { files_ << path; }
+    void keep() { done_ = true; }
+
+private:
+    QStringList dirs_, files_;
+    bool done_ = false;
+};
+
+IniFile hostIni(const QString& base, int year) {
+    IniFile ini;
+    const QString s = QStringLiteral("SIRCA");
+    ini.setValue(s, QStringLiteral("Ano"), QString::number(year));
+    // A base written the Unix way makes the resolver give this machine's paths.
+    ini.setValue(s, QStringLiteral("Caminho_Base_Dados"), base);
+    ini.setValue(s, QStringLiteral("Diretorio_Servidor"), base);
+    ini.setValue(s, QStringLiteral("Servidor"), QString());
+    return ini;
+}
+
+void fill(const QString& path, const Catalog& catalog, const QList<Creditor>& creditors,
+          const Exercise& exercise, Progress& progress, Undo& undo) {
+    db::ConnectionSettings settings;
+    settings.database = path;
+    db::Connection connection;
+    undo.file(path);
+    connection.create(settings);
+    db::runScript(connection, hostSchema());
+    Loader loader(&connection, &progress);
+    writeExercise(loader, catalog, creditors, exercise);
+    connection.close();
+}
+
+} // namespace
+
+QString createInstallation(const Options& options, UserPort& port) {
+    if (options.dir.trimmed().isEmpty())
+        throw Error(QStringLiteral("Informe a pasta da instalação de demonstração."));
+    if (options.scale < 1)
+        throw Error(
+            QStringLiteral("A escala da demonstração deve ser um número inteiro a partir de 1."));
+    const int year = options.year == 0 ? kDefaultYear : options.year;
+    if (year < 2001 || year > 2099)
+        throw Error(QStringLiteral("Exercício inválido para a demonstração: %1.").arg(year));
+
+    const QString root = QDir::cleanPath(QDir(options.dir).absolutePath());
+    const QString base = root + u'/';
+    const QString iniPath = base + QStringLiteral("sirca.ini");
+
+    // The database names come from the resolver reading the ini to be written.
+    QTemporaryDir staging;
+    if (!staging.isValid())
+        throw Error(QStringLiteral("Pasta temporária indisponível: ") + staging.errorString());
+    const QString stagedIni = QDir(staging.path()).filePath(QStringLiteral("sirca.ini"));
+    hostIni(base, year).save(stagedIni);
+    const PathResolver paths(stagedIni);
+    const QString current = paths.currentDatabase();
+    const QString previous = paths.previousDatabase();
+    for (const QString& existing : {iniPath, current, previous})
+        if (QFileInfo::exists(existing))
+            throw Error(
+                QStringLiteral("A pasta %1 já contém uma instalação do SIRCA (%2).\r"
+                               "Escolha uma pasta vazia para a demonstração.")
+                    .arg(QDir::toNativeSeparators(root), QDir::toNativeSeparators(existing)));
+
+    Undo undo;
+    undo.makePath(root);
+    undo.makePath(QFileInfo(previous).path());
+    undo.makePath(QFileInfo(current).path());
+
+    const Catalog& catalog = demo::catalog();
+    Random random(options.seed);
+    const QList<Creditor> creditors = creditorRoster(catalog, random, options.scale);
+    const Exercise before = buildExercise(
+        catalog, creditors, options.seed,
+        {year - 1, options.scale, kPreviousVolumePercent, kPreviousMoneyPercent}, nullptr);
+    const Exercise exercise =
+        buildExercise(catalog, creditors, options.seed, {year, options.scale, 100, 100}, &before);
+
+    Progress progress(port);
+    {
+        Loader counter(nullptr, nullptr);
+        writeExercise(counter, catalog, creditors, before);
+        writeExercise(counter, catalog, creditors, exercise);
+        progress.setTotal(counter.rows());
+    }
+    fill(previous, catalog, creditors, before, progress, undo);
+    fill(current, catalog, creditors, exercise, progress, undo);
+    for (const auto& [code, data] : {std::pair{"DA", &before}, std::pair{"D", &exercise}}) {
+        const QString targets =
+            paths.retornaCaminho(QLatin1String(code)) + QStringLiteral("LDOMETAS.XML");
+        undo.file(targets);
+        writeFiscalTargets(targets, *data);
+    }
+
+    // Written last: a sirca.ini marks a finished installation.
+    hostIni(base, year).save(iniPath);
+    progress.finish();
+    undo.keep();
+    return iniPath;
+}
+
+} // namespace sigap::demo

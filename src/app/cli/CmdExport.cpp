@@ -1,0 +1,191 @@
+#include "Cli.h"
+
+#include "data/ConsolePort.h"
+#include "data/DataModule.h"
+#include "export/ExportRun.h"
+#include "export/report/LogReport.h"
+
+#include <QFileInfo>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace sigap::cli {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void onInterrupt(int) { interrupted = true; }
+
+// The export run on a terminal: messages on stderr as "Title: text", each file
+// on stdout when it is closed, a progress line when stderr is a terminal.
+class CliExportPort : public ExportPort {
+public:
+    explicit CliExportPort(bool yes) : yes_(yes), tty_(isatty(fileno(stderr))) {}
+
+    void message(const QString& title, const QString& text, Icon) override {
+        clearProgress();
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(ConsolePort::plain(text)));
+        std::fflush(stderr);
+    }
+    bool ask(const QString& title, const QString& text) override {
+        message(title, text + (yes_ ? QStringLiteral(" [Sim]") : QStringLiteral(" [Não]")),
+                Icon::Question);
+        return yes_;
+    }
+    bool stopRequested() const override { return interrupted; }
+    void fileUpdated(int, const FileRow& row) override {
+        if (row.status == FileRow::Status::Filling) return;
+        clearProgress();
+        std::printf("%-40s %8s  %12s  %s\n", qPrintable(row.name), qPrintable(row.rows),
+                    qPrintable(row.size), qPrintable(statusText(row.status)));
+        std::fflush(stdout);
+    }
+    void fileAdded(int, const FileRow& row) override { current_ = row.name; }
+    void fileProgress(qint64 done, qint64 total) override {
+        if (!tty_ || total <= 0) return;
+        const int percent = int(done * 100 / total);
+        if (percent == lastPercent_) return;
+        lastPercent_ = percent;
+        std::fprintf(stderr, "\r%-40s %3d%%  (geral %d/%d)", qPrintable(current_), percent,
+                     overallDone_, overallTotal_);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void overallProgress(int done, int total) override {
+        overallDone_ = done;
+        overallTotal_ = total;
+    }
+    void showAnalysis(const QString& title, const QStringList& lines) override {
+        clearProgress();
+        std::fprintf(stderr, "%s:\n", qPrintable(title));
+        for (const QString& l : lines) std::fprintf(stderr, "  %s\n", qPrintable(ConsolePort::plain(l)));
+        std::fflush(stderr);
+    }
+
+private:
+    void clearProgress() {
+        if (!shown_) return;
+        std::fprintf(stderr, "\r%70s\r", "");
+        shown_ = false;
+        lastPercent_ = -1;
+    }
+    bool yes_;
+    bool tty_;
+    bool shown_ = false;
+    int lastPercent_ = -1;
+    int overallDone_ = 0, overallTotal_ = 0;
+    QString current_;
+};
+
+std::array<bool, 4> parseGroups(const QString& text) {
+    static const QStringList names = {"negocios", "complementares", "relacionamento", "orcamento"};
+    std::array<bool, 4> groups{};
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QString p = part.trimmed().toLower();
+        if (p == QLatin1String("all")) {
+            groups.fill(true);
+            continue;
+        }
+        const qsizetype i = names.indexOf(p);
+        if (i < 0) throw UsageError{QStringLiteral("grupo desconhecido: %1").arg(part)};
+        groups[size_t(i)] = true;
+    }
+    return groups;
+}
+
+void printLog(const RecordSet& log) {
+    for (qsizetype r = 0; r < log.rowCount(); ++r)
+        std::printf("%s linha %s: %s | %s\n", qPrintable(log.text(r, "ARQUIVO")),
+                    qPrintable(log.text(r, "LINHA")),
+                    qPrintable(ConsolePort::plain(log.text(r, "DESCRICAO"))),
+                    qPrintable(ConsolePort::plain(log.text(r, "RESOLVER"))));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runExport(const Args& args) {
+    if (!args.positional().isEmpty())
+        throw UsageError{QStringLiteral("argumento inesperado: %1").arg(args.positional().first())};
+    const int entity = args.intOption(QStringLiteral("entity"), -1, 0, 99);
+    const int month = args.intOption(QStringLiteral("month"), -1, 1, 12);
+    if (entity < 0) throw UsageError{QStringLiteral("informe a entidade (--entity EE)")};
+    if (month < 0) throw UsageError{QStringLiteral("informe o mês (--month MM)")};
+    const std::array<bool, 4> groups =
+        parseGroups(args.option(QStringLiteral("groups"), QStringLiteral("all")));
+    const bool closed = args.flag(QStringLiteral("closed"));
+    if (closed && month != 12)
+        throw UsageError{QStringLiteral("--closed vale apenas para dezembro (--month 12)")};
+
+    const QString ini = args.iniPath();
+    if (!QFileInfo(ini).isFile())
+        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini));
+    TDM dm(ini);
+    QString detail;
+    if (!dm.clientAvailable(&detail)) throw Error(kMissingClientMessage + QStringLiteral(" ") + detail);
+    try {
+        dm.connectCurrent();
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Erro ao Conectar com a Base de Dados! %1").arg(e.message()));
+    }
+
+    CliExportPort port(args.flag(QStringLiteral("yes")));
+    const EntityList entities = loadEntities(dm, port);
+    ExportRequest req;
+    const QString code = QStringLiteral("%1").arg(entity, 2, 10, QLatin1Char('0'));
+    req.entityItem = code + QStringLiteral(" - ");
+    for (const EntityItem& e : entities.items)
+        if (e.code == code) req.entityItem = e.item;
+    req.consolidada = args.flag(QStringLiteral("consolidated"));
+    if (req.consolidada) {
+        // As the window does: the last entity that is a "PREFEITURA", else the first.
+        const EntityItem* chosen = entities.items.isEmpty() ? nullptr : &entities.items.first();
+        for (const EntityItem& e : entities.items)
+            if (e.item.contains(QLatin1String("PREFEITURA"))) chosen = &e;
+        if (chosen) req.entityItem = chosen->item;
+    }
+    req.monthItem = monthItems().at(month - 1);
+    req.balancoFechado = closed;
+    req.groups = groups;
+    req.orgao = args.option(QStringLiteral("orgao"));
+    req.unidade = args.option(QStringLiteral("unidade"));
+    req.check = args.flag(QStringLiteral("check"));
+    const QString out = args.option(QStringLiteral("out"));
+    if (!out.isEmpty()) {
+        req.outputFolder = QFileInfo(out).absoluteFilePath() + u'/';
+    } else if (!req.check) {
+        const QString year = dm.config().ano;
+        req.outputFolder = automaticFolder(dm.VarLocalServidor, req.entityItem.left(2), year,
+                                           req.monthItem.left(2), req.consolidada, closed);
+    }
+
+    interrupted = false;
+    std::signal(SIGINT, onInterrupt);
+    const ExportResult result = gerar(dm, port, req);
+    std::signal(SIGINT, SIG_DFL);
+    if (req.check) printLog(result.log);
+    const QString pdf = args.option(QStringLiteral("log-pdf"));
+    if (!pdf.isEmpty() && result.outcome != ExportResult::Outcome::Refused) {
+        saveLogReportPdf(QFileInfo(pdf).absoluteFilePath(), result.log, loadLogReportHeader(dm));
+        std::fprintf(stderr, "Relatório do log: %s\n", qPrintable(QFileInfo(pdf).absoluteFilePath()));
+    }
+
+    using Outcome = ExportResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::Success:
+        return Ok;
+    case Outcome::WithErrors:
+    case Outcome::Analysis:
+        return Problems;
+    case Outcome::Refused:
+        return Refused;
+    case Outcome::Stopped:
+    case Outcome::Failed:
+        return Stopped;
+    }
+    return Stopped;
+}
+
+} // namespace sigap::cli

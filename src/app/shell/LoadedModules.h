@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace sigap {
+
+// A shared object mapped into this process, as the dynamic loader reports it.
+struct LoadedModule {
+    QString path;        // the program itself for the main executable
+    QString soname;      // DT_SONAME, empty for the program
+    QStringList needed;  // DT_NEEDED: the libraries it requires
+    QString pluginIid;   // Qt plugins: the interface implemented
+    QString pluginClass; // Qt plugins: the class the plugin exports
+};
+
+// Every module with a file, in load order, the program first.
+QList<LoadedModule> loadedModules();
+
+} // namespace sigap

@@ -1,0 +1,230 @@
+#include "balance/TrialBalance.h"
+
+#include "balance/ChartRollup.h"
+#include "data/DataModule.h"
+#include "data/Firebird.h"
+
+#include <QDate>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace sigap::balance {
+namespace {
+
+using Totals = ChartRollup::Totals;
+
+// Which postings make the opening balance and which the movement of a period.
+struct Period {
+    QDate openingBefore; // opening: postings dated before this day
+    QDate from, to;      // movement: postings dated from .. to
+    QString openingEntries;
+    QString movementEntries;
+};
+
+const QString kOrdinary = QStringLiteral("IE < 32");
+
+int exerciseYear(db::Transaction& tr) {
+    const QString mexer = db::scalar(tr, QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+    bool ok = false;
+    const int year = mexer.trimmed().toInt(&ok);
+    if (!ok || year < 1 || year > 9999)
+        throw Error(QStringLiteral("Exercício inválido em CADCLI.MEXER: \"%1\"").arg(mexer));
+    return year;
+}
+
+// The date of the finalisation posting closes the exercise. The earliest one,
+// so that several finalisation postings give the same period every time.
+std::optional<QDate> closingDate(db::Transaction& tr) {
+    const db::Value d =
+        db::scalar(tr, QStringLiteral("SELECT MIN(DATAE) FROM CONDIA_TCE WHERE IE = 34"));
+    if (d.isNull()) return std::nullopt;
+    return d.toDate();
+}
+
+Period ordinaryPeriod(int month, int year) {
+    Period p;
+    p.openingEntries = p.movementEntries = kOrdinary;
+    if (month == kMesAbertura) {
+        p.openingBefore = p.from = p.to = QDate(year, 1, 1);
+        return p;
+    }
+    const QDate first(year, month, 1);
+    // January's opening postings are dated 1 January: they open the month.
+    p.openingBefore = p.from = month == 1 ? first.addDays(1) : first;
+    p.to = QDate(year, month, first.daysInMonth());
+    return p;
+}
+
+Period closingPeriod(int month, QDate closing) {
+    Period p;
+    p.openingBefore = closing.addDays(1);
+    p.from = p.to = closing;
+    if (month == kMesEncerramento) {
+        p.openingEntries = kOrdinary;
+        p.movementEntries = QStringLiteral("IE >= 32 AND IE <= 33");
+    } else {
+        p.openingEntries = QStringLiteral("IE <= 33");
+        p.movementEntries = QStringLiteral("IE = 34");
+    }
+    return p;
+}
+
+// One grouped scan of the journal: totals per posted account and entity,
+// rolled up through the chart. `dates` holds "?" for the dates given.
+Totals scan(db::Transaction& tr, const ChartRollup& chart, BalanceType type, const QString& entity,
+            const QString& dates, const QString& entries, const db::Params& dateParams) {
+    const bool consolidated = type == BalanceType::Consolidado;
+    QString where;
+    db::Params params;
+    if (type == BalanceType::Isolado) {
+        where = QStringLiteral("UG = ? AND ");
+        params << entity;
+    } else if (type == BalanceType::Conjunto) {
+        // Entity 0 is the consolidated set: never a joint balance's row.
+        where = QStringLiteral("UG <> 0 AND ");
+    }
+    params << dateParams;
+    const QString sql =
+        QStringLiteral("SELECT BALCO, %1 SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE WHERE %2%3 AND %4 "
+                       "GROUP BY BALCO%5")
+            .arg(consolidated ? QString() : QStringLiteral("UG,"), where, dates, entries,
+                 consolidated ? QString() : QStringLiteral(", UG"));
+    auto amount = [](const db::Value& v) { return v.isNull() ? Amount() : v.toAmount(); };
+
+    Totals totals;
+    db::Query q(tr, sql);
+    q.open(params);
+    const int sumAt = consolidated ? 1 : 2;
+    while (q.next()) {
+        const qint64 ug = consolidated ? 0 : q.value(1).toInt();
+        chart.add(totals, q.value(0).toString(), ug,
+                  {amount(q.value(sumAt)), amount(q.value(sumAt + 1))});
+    }
+    return totals;
+}
+
+struct Row {
+    qint64 ug;
+    QString balco;
+    Amount saldoInicial, debit, credi, saldoFinal;
+};
+
+std::vector<Row> balanceRows(const ChartRollup& chart, const Totals& opening,
+                             const Totals& movement) {
+    std::vector<Row> rows;
+    rows.reserve(size_t(opening.size() + movement.size()));
+    for (auto it = opening.cbegin(); it != opening.cend(); ++it) {
+        const Amount saldo = it->debit - it->credit;
+        const Sums m = movement.value(it.key());
+        rows.push_back({ChartRollup::ugOf(it.key()), chart.code(ChartRollup::codeOf(it.key())),
+                        saldo, m.debit, m.credit, saldo + m.debit - m.credit});
+    }
+    for (auto it = movement.cbegin(); it != movement.cend(); ++it)
+        if (!opening.contains(it.key()))
+            rows.push_back({ChartRollup::ugOf(it.key()), chart.code(ChartRollup::codeOf(it.key())),
+                            Amount(), it->debit, it->credit, it->debit - it->credit});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.ug != b.ug ? a.ug < b.ug : a.balco < b.balco;
+    });
+    return rows;
+}
+
+BalanceResult refuse(UserPort& port, BalanceResult::Outcome outcome, const QString& title,
+                     const QString& text) {
+    port.message(title, text, UserPort::Icon::Warning);
+    BalanceResult r;
+    r.outcome = outcome;
+    r.title = title;
+    r.message = text;
+    return r;
+}
+
+} // namespace
+
+QString operacaoCancelada(const QString& databaseMessage) {
+    return QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + databaseMessage +
+           QStringLiteral("\r\rOperação Cancelada !!!");
+}
+
+BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
+                               const QString& entity) {
+    if (month < kMesAbertura || month > kMesFinalizacao)
+        throw Error(QStringLiteral("Período do balancete inválido: %1").arg(month));
+    if (int(type) < 0 || int(type) > 2)
+        throw Error(QStringLiteral("Tipo de balancete inválido: %1").arg(int(type)));
+    using Outcome = BalanceResult::Outcome;
+    const QString attention = QStringLiteral("Atenção");
+
+    // Everything is computed before the stored rows are touched; the
+    // transaction rolls back on every way out but the final commit.
+    db::Transaction tr = dm.startTransaction();
+    const qint64 unprepared =
+        db::scalar(tr, QStringLiteral("SELECT COUNT(BALCO) QUANTOS FROM CONPLA_TCE "
+                                      "WHERE N1 IS NULL"))
+            .toInt();
+    if (unprepared >= 1)
+        return refuse(port, Outcome::ChartNotPrepared, kPlanoDesatualizadoTitle,
+                      kPlanoDesatualizado);
+
+    Period period;
+    if (month <= 12) {
+        period = ordinaryPeriod(month, exerciseYear(tr));
+    } else {
+        const std::optional<QDate> closing = closingDate(tr);
+        if (!closing) {
+            if (month == kMesEncerramento)
+                return refuse(port, Outcome::NoClosing, attention, kSemEncerramento);
+            return refuse(port, Outcome::NoFinalisation, attention, kSemFinalizacao);
+        }
+        period = closingPeriod(month, *closing);
+    }
+    port.progress(0, 3);
+
+    const ChartRollup chart(tr);
+    const Totals opening = scan(tr, chart, type, entity, QStringLiteral("DATAE < ?"),
+                                period.openingEntries, {period.openingBefore});
+    port.progress(1, 3);
+    const Totals movement = scan(tr, chart, type, entity, QStringLiteral("DATAE BETWEEN ? AND ?"),
+                                 period.movementEntries, {period.from, period.to});
+    port.progress(2, 3);
+    const std::vector<Row> rows = balanceRows(chart, opening, movement);
+
+    // Replace the period's rows of this scope; rows of period -1, of other
+    // periods and (isolated type) of other entities stay.
+    db::Params scope{month};
+    QString deleteSql = QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND ");
+    switch (type) {
+    case BalanceType::Isolado:
+        deleteSql += QStringLiteral("UG = ?");
+        scope << entity;
+        break;
+    case BalanceType::Conjunto:
+        deleteSql += QStringLiteral("UG <> 0");
+        break;
+    case BalanceType::Consolidado:
+        deleteSql += QStringLiteral("UG = 0");
+        break;
+    }
+    db::Query(tr, deleteSql).execute(scope);
+
+    db::Query insert(tr,
+                     QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, "
+                                    "DEBIT, CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const Row& r : rows) {
+        try {
+            insert.execute({month, r.ug, r.balco, r.saldoInicial, r.debit, r.credi, r.saldoFinal});
+        } catch (const db::DbError& e) {
+            tr.rollback();
+            return refuse(port, Outcome::WriteRefused, attention, operacaoCancelada(e.message()));
+        }
+    }
+    tr.commit();
+    port.progress(3, 3);
+
+    BalanceResult result;
+    result.rows = qint64(rows.size());
+    return result;
+}
+
+} // namespace sigap::balance

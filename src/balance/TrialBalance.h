@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/UserPort.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace sigap {
+
+class TDM;
+
+namespace balance {
+
+// Balance type: which postings count and under which entity the rows are stored.
+enum class BalanceType {
+    Isolado = 0,    // one entity's postings, rows under that entity
+    Conjunto = 1,   // every entity separately, rows under each entity
+    Consolidado = 2 // every entity summed, rows under entity 0
+};
+
+// Period indexes of CONPLA_TCE_MES written by the calculation.
+inline constexpr int kMesAbertura = 0;
+inline constexpr int kMesEncerramento = 13;
+inline constexpr int kMesFinalizacao = 14;
+
+struct BalanceResult {
+    enum class Outcome {
+        Stored,           // the period's rows were replaced
+        ChartNotPrepared, // a chart account without N1
+        NoClosing,        // period 13 without a finalisation posting
+        NoFinalisation,   // period 14 without a finalisation posting
+        WriteRefused      // the database refused a row; nothing of the run kept
+    };
+
+    Outcome outcome = Outcome::Stored;
+    qint64 rows = 0; // rows stored
+    QString title;   // the message shown when nothing was stored
+    QString message;
+
+    bool stored() const { return outcome == Outcome::Stored; }
+};
+
+// CALCULA_BALANCETE: computes the opening balance, movement and closing balance
+// of every account, at every level of the chart, for period `month` (0..14) and
+// replaces the stored rows of that period and scope in one transaction. When it
+// stores nothing it has shown why through `port` and the stored balance is as
+// it was. `entity` is the text the user typed; it is only ever bound as a
+// parameter (a text that is not a whole number is the database's conversion
+// error, thrown as db::DbError like every database failure outside the writes).
+BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
+                               const QString& entity);
+
+// Texts of the calculation's messages.
+inline const QString kPlanoDesatualizadoTitle =
+    QStringLiteral("Calculo cancelado! Plano de contas desatualizado!");
+inline const QString kPlanoDesatualizado = QStringLiteral(
+    "É necessário atualizar o plano de contas! Entre no módulo de prestação de contas Audesp, no "
+    "menu plano de contas, opção atualizar plano, e efetue a atualização! ");
+inline const QString kSemEncerramento =
+    QStringLiteral("Não foi encontrado nenhum lançamento de encerramento! Portanto não será "
+                   "possível calcular o balancete!");
+inline const QString kSemFinalizacao =
+    QStringLiteral("Não foi encontrado nenhum lançamento de finalização! Portanto não será "
+                   "possível calcular o balancete!");
+// The text shown when the database refuses a row.
+QString operacaoCancelada(const QString& databaseMessage);
+
+} // namespace balance
+} // namespace sigap

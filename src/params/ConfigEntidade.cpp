@@ -1,0 +1,22 @@
+#include "params/ConfigEntidade.h"
+
+#include "data/DbErrors.h"
+
+namespace sigap {
+
+TFrmConfigEntidade::TFrmConfigEntidade(TDM& dm, UserPort& port, QWidget* parent)
+    : CodesWindow(dm, port, QStringLiteral("Configuração dos Parâmetros das Entidades"),
+                  params::entidades(),
+                  {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade SIRCA"), true,
+                    Qt::AlignCenter},
+                   {QStringLiteral("NOME"), QStringLiteral("Nome"), true},
+                   {QStringLiteral("CODAUDESP"), QStringLiteral("Entidade TCE/RO"), false,
+                    Qt::AlignCenter},
+                   {QStringLiteral("CGC"), QStringLiteral("CNPJ")}},
+                  QStringLiteral("CODAUDESP"), params::Refusals::ThroughTrataErroBanco, parent) {}
+
+void TFrmConfigEntidade::showEditRefusal(const QString& message) {
+    if (trataErroBanco(message, port_, dm_).endProgram) emit programEndRequested();
+}
+
+} // namespace sigap
