@@ -1,5 +1,7 @@
 #include "data/ConsolePort.h"
 
+#include <unistd.h>
+
 namespace sigap {
 
 QString ConsolePort::plain(const QString& text) {
@@ -22,7 +24,8 @@ bool ConsolePort::ask(const QString& title, const QString& text) {
 }
 
 void ConsolePort::progress(qint64 current, qint64 total) {
-    if (total <= 0) return;
+    // A percentage line only helps a person watching a terminal.
+    if (total <= 0 || !isatty(fileno(out_))) return;
     const int percent = int(current * 100 / total);
     if (percent == lastPercent_) return;
     lastPercent_ = percent;

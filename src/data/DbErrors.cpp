@@ -26,8 +26,7 @@ void showBlock(const QString& message, UserPort& port, const BlockReader& readBl
                                     "bloqueado para manutenção!\r\rA Operação será cancelada."
                                     "\r\rUsuário responsável pelo bloqueio: ") +
                          block.bloqNome + u'\r' + QStringLiteral("Mensagem do usuário: ") +
-                         block.bloqMsg + QStringLiteral("\r\r") + QStringLiteral("Erro:") +
-                         message,
+                         block.bloqMsg + QStringLiteral("\r\r") + QStringLiteral("Erro:") + message,
                      Icon::Error);
     } else {
         port.message(kErro, message, Icon::Error);

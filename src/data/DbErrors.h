@@ -33,8 +33,7 @@ struct DbErrorOutcome {
 // messages, shown through port. Several rules can answer one text.
 [[nodiscard]] DbErrorOutcome trataErroBanco(const QString& message, UserPort& port,
                                             const BlockReader& readBlock);
-[[nodiscard]] DbErrorOutcome trataErroBanco(const QString& message, UserPort& port,
-                                            const TDM& dm);
+[[nodiscard]] DbErrorOutcome trataErroBanco(const QString& message, UserPort& port, const TDM& dm);
 
 // Upper case of the letters A-Z only, as the host compares: accented letters
 // keep their case.

@@ -9,9 +9,8 @@
 namespace sigap {
 
 CodesWindow::CodesWindow(TDM& dm, UserPort& port, const QString& title,
-                         TableEditor::Definition definition,
-                         QList<RecordSetModel::Column> columns, QString codeField,
-                         params::Refusals refusals, QWidget* parent)
+                         TableEditor::Definition definition, QList<RecordSetModel::Column> columns,
+                         QString codeField, params::Refusals refusals, QWidget* parent)
     : GridWindow(title, parent), dm_(dm), port_(port), set_(std::move(definition)),
       codeField_(std::move(codeField)), refusals_(refusals) {
     auto* model = new RecordSetModel(set_, std::move(columns), this);

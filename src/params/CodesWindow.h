@@ -27,8 +27,8 @@ public:
 
 protected:
     CodesWindow(TDM& dm, UserPort& port, const QString& title, TableEditor::Definition definition,
-                QList<RecordSetModel::Column> columns, QString codeField,
-                params::Refusals refusals, QWidget* parent);
+                QList<RecordSetModel::Column> columns, QString codeField, params::Refusals refusals,
+                QWidget* parent);
 
     void showEvent(QShowEvent* event) override;
     // Shows a typed value the field refused.

@@ -6,15 +6,14 @@
 namespace sigap {
 
 TFrmConfigUnidade::TFrmConfigUnidade(TDM& dm, UserPort& port, QWidget* parent)
-    : CodesWindow(dm, port,
-                  QStringLiteral("Configuração dos Parâmetros das Unidades Orçamentárias"),
-                  params::unidades(),
-                  {{QStringLiteral("PODER"), QStringLiteral("Orgão"), true, Qt::AlignCenter},
-                   {QStringLiteral("ORGAO"), QStringLiteral("Unidade"), true, Qt::AlignCenter},
-                   {QStringLiteral("NOME"), QStringLiteral("Nome"), true},
-                   {QStringLiteral("CODAUDESP"), QStringLiteral("Identificador"), false,
-                    Qt::AlignCenter}},
-                  QStringLiteral("CODAUDESP"), params::Refusals::Silent, parent) {
+    : CodesWindow(
+          dm, port, QStringLiteral("Configuração dos Parâmetros das Unidades Orçamentárias"),
+          params::unidades(),
+          {{QStringLiteral("PODER"), QStringLiteral("Orgão"), true, Qt::AlignCenter},
+           {QStringLiteral("ORGAO"), QStringLiteral("Unidade"), true, Qt::AlignCenter},
+           {QStringLiteral("NOME"), QStringLiteral("Nome"), true},
+           {QStringLiteral("CODAUDESP"), QStringLiteral("Identificador"), false, Qt::AlignCenter}},
+          QStringLiteral("CODAUDESP"), params::Refusals::Silent, parent) {
     grid()->installEventFilter(this);
 }
 
@@ -24,9 +23,9 @@ bool TFrmConfigUnidade::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         const QModelIndex current = grid()->currentIndex();
         if (current.isValid()) {
-            model()->setData(model()->index(current.row(),
-                                            model()->columnOf(QStringLiteral("CODAUDESP"))),
-                             QVariant(), Qt::EditRole);
+            model()->setData(
+                model()->index(current.row(), model()->columnOf(QStringLiteral("CODAUDESP"))),
+                QVariant(), Qt::EditRole);
             return true;
         }
     }

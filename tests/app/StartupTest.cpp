@@ -1,10 +1,10 @@
-#include "app/shell/Annex.h"
 #include "app/shell/Startup.h"
+#include "app/shell/Annex.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "db/demo/Demo.h"
-#include "support/ScriptedPort.h"
 #include "support/HostInstallation.h"
+#include "support/ScriptedPort.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace sigap;
-using sigap::test::ScriptedPort;
 using sigap::test::HostInstallation;
+using sigap::test::ScriptedPort;
 
 namespace {
 
@@ -23,18 +23,17 @@ namespace {
 // prefixes, padded with zeros to 15 by the engine's own RPAD.
 qint64 inconsistentAncestors(HostInstallation& inst) {
     return inst
-        .scalar(QStringLiteral(
-            "select count(*) from CONPLA_TCE where char_length(BALCO) = 15 and ("
-            "N1 is distinct from rpad(left(BALCO, 1), 15, '0') or "
-            "N2 is distinct from rpad(left(BALCO, 2), 15, '0') or "
-            "N3 is distinct from rpad(left(BALCO, 3), 15, '0') or "
-            "N4 is distinct from rpad(left(BALCO, 4), 15, '0') or "
-            "N5 is distinct from rpad(left(BALCO, 5), 15, '0') or "
-            "N6 is distinct from rpad(left(BALCO, 7), 15, '0') or "
-            "N7 is distinct from rpad(left(BALCO, 9), 15, '0') or "
-            "N8 is distinct from rpad(left(BALCO, 11), 15, '0') or "
-            "N9 is distinct from rpad(left(BALCO, 13), 15, '0') or "
-            "N10 is distinct from left(BALCO, 15))"))
+        .scalar(QStringLiteral("select count(*) from CONPLA_TCE where char_length(BALCO) = 15 and ("
+                               "N1 is distinct from rpad(left(BALCO, 1), 15, '0') or "
+                               "N2 is distinct from rpad(left(BALCO, 2), 15, '0') or "
+                               "N3 is distinct from rpad(left(BALCO, 3), 15, '0') or "
+                               "N4 is distinct from rpad(left(BALCO, 4), 15, '0') or "
+                               "N5 is distinct from rpad(left(BALCO, 5), 15, '0') or "
+                               "N6 is distinct from rpad(left(BALCO, 7), 15, '0') or "
+                               "N7 is distinct from rpad(left(BALCO, 9), 15, '0') or "
+                               "N8 is distinct from rpad(left(BALCO, 11), 15, '0') or "
+                               "N9 is distinct from rpad(left(BALCO, 13), 15, '0') or "
+                               "N10 is distinct from left(BALCO, 15))"))
         .toInt();
 }
 
@@ -131,10 +130,8 @@ TEST(Startup, PreviousYearOnlyAfter2007AndItsFailureOnlyReported) {
         bool connected;
         bool reported;
     } cases[] = {
-        {2024, true, true, false},
-        {2024, false, false, true},
-        {2008, false, false, true},
-        {2007, true, false, false}, // not attempted at all
+        {2024, true, true, false},   {2024, false, false, true},
+        {2008, false, false, true},  {2007, true, false, false}, // not attempted at all
         {2006, false, false, false},
     };
     for (const Case& c : cases) {
@@ -210,17 +207,17 @@ TEST_F(ChartCorrection, RebuildsOnlyForRondoniaAndCorrectsRerud) {
             EXPECT_EQ(ancestors(inst, "522130201020304").first(), QStringLiteral("velho"));
             continue;
         }
-        EXPECT_EQ(ancestors(inst, "522130201020304"),
-                  (QStringList{"500000000000000", "520000000000000", "522000000000000",
-                               "522100000000000", "522130000000000", "522130200000000",
-                               "522130201000000", "522130201020000", "522130201020300",
-                               "522130201020304"}));
+        EXPECT_EQ(
+            ancestors(inst, "522130201020304"),
+            (QStringList{"500000000000000", "520000000000000", "522000000000000", "522100000000000",
+                         "522130000000000", "522130200000000", "522130201000000", "522130201020000",
+                         "522130201020300", "522130201020304"}));
         // A code shorter than 15 digits gets prefixes of what it has.
         EXPECT_EQ(ancestors(inst, "1").mid(0, 2),
                   (QStringList{"100000000000000", "10000000000000"}));
         const QString n6 = ancestors(inst, "112299901000000")[5];
-        EXPECT_EQ(n6, c.rerud ? QStringLiteral("112299901000000")
-                              : QStringLiteral("112299900000000"));
+        EXPECT_EQ(n6,
+                  c.rerud ? QStringLiteral("112299901000000") : QStringLiteral("112299900000000"));
         EXPECT_EQ(inconsistentAncestors(inst), c.rerud ? 1 : 0);
     }
 }
@@ -256,8 +253,8 @@ protected:
     // A stand-in for the annex program: leaves a mark in its working folder.
     void install(const QString& name) const {
         HostInstallation::writeFile(folder() + name, "#!/bin/sh\ntouch started\n");
-        QFile::setPermissions(folder() + name, QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ExeOwner);
+        QFile::setPermissions(folder() + name,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     bool started() const {
         for (int i = 0; i < 100 && !QFileInfo::exists(folder() + "started"); ++i)
@@ -274,8 +271,8 @@ TEST_F(AnnexProgram, MissingProgramIsReported) {
               annex::Launch::NotFound);
     ASSERT_EQ(port.shown.size(), 1);
     EXPECT_EQ(port.shown[0].title, QStringLiteral("ATENÇÃO"));
-    EXPECT_EQ(port.shown[0].text,
-              QStringLiteral("O arquivo ") + folder() + QStringLiteral("KELDAR8.exe não foi encontrado!"));
+    EXPECT_EQ(port.shown[0].text, QStringLiteral("O arquivo ") + folder() +
+                                      QStringLiteral("KELDAR8.exe não foi encontrado!"));
     EXPECT_EQ(port.shown[0].icon, UserPort::Icon::Information);
 }
 

@@ -1,16 +1,16 @@
-#include "data/DataModule.h"
 #include "data/DbErrors.h"
+#include "data/DataModule.h"
 #include "data/Firebird.h"
+#include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "support/TestDatabase.h"
-#include "support/HostInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace sigap;
+using sigap::test::HostInstallation;
 using sigap::test::ScriptedPort;
 using sigap::test::TestDatabase;
-using sigap::test::HostInstallation;
 using Icon = UserPort::Icon;
 
 namespace {
@@ -154,7 +154,8 @@ TEST(TrataErroBanco, EachRuleGivesItsMessageAndSeveralCanFire) {
         {"accented capitals are not the keyword",
          QStringLiteral("OPERAÇÃO NÃO PERMITIDA, BANCO DE DADOS BLOQUEADO!"),
          noRead(),
-         {{"Erro", kGeneralHead + QStringLiteral("OPERAÇÃO NÃO PERMITIDA, BANCO DE DADOS BLOQUEADO!"),
+         {{"Erro",
+           kGeneralHead + QStringLiteral("OPERAÇÃO NÃO PERMITIDA, BANCO DE DADOS BLOQUEADO!"),
            Icon::Error}}},
         {"anything else",
          QStringLiteral("I/O error during \"open\""),
@@ -284,7 +285,8 @@ TEST_F(BlockedDatabase, NotBlockedShowsTheServerText) {
 }
 
 TEST_F(BlockedDatabase, UnreachableDatabaseGivesTheGeneralMessage) {
-    HostInstallation::writeFile(inst.iniPath(), "[SIRCA]\r\nAno=1999\r\nCaminho_Base_Dados=/nada/\r\n");
+    HostInstallation::writeFile(inst.iniPath(),
+                                "[SIRCA]\r\nAno=1999\r\nCaminho_Base_Dados=/nada/\r\n");
     TDM dm(inst.iniPath());
     ScriptedPort port;
     const QString message = QStringLiteral("Falha catastrófica");

@@ -16,18 +16,19 @@ namespace {
 // On top of the sample municipality: an annulment and a partial annulment of
 // commitment 123 on the same day (one element, summed), an "RD" movement and the
 // annulment that refers to it, a reinforcement, an estimative commitment of
-// March and a commitment on a ficha without function, category and source
-// detail, to a supplier without taxpayer number, without process and with a
-// short history.
+// March, a commitment on a ficha without classification, category and source
+// detail, to a supplier without taxpayer number, without history and process,
+// and one with a short history.
 const char* const kMovements = R"SQL(
-INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, PODER, ORGAO, UNIDADE, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO) VALUES (12, 1, 'N', '331100000000000', '02', '01', '01', '122', '0001', '0003', '3', '3', '90', '39', '01', 0, '1', '01');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, PODER, ORGAO, UNIDADE, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO) VALUES (12, 1, 'N', '331100000000000', '02', '01', '01', '3', '3', '90', '39', '01', 0, '1', '01');
 INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (20, 1, 10, 123, 'AN', '2011-03-05', -100.00, 1, '3.3.90.39.01', 'Anulação parcial do empenho', '45/2011');
 INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (21, 1, 10, 123, 'DA', '2011-03-05', -50.25, 1, '3.3.90.39.01', 'Anulação parcial do empenho', '45/2011');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (22, 10, 200, 'RD', '2011-01-12', 90.00, 1, '3.3.90.39.01', 'Movimento que não vai ao SIGAP', '3/2011');
 INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (23, 22, 10, 200, 'AN', '2011-01-13', -90.00, 1, '3.3.90.39.01', 'Anulação do movimento RD', '3/2011');
 INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, REFORCO, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (24, 2, 11, 45, 'GL', 'S', '2011-02-01', 300.00, 2, '4.4.90.52.00', 'Reforço do empenho global', '52/2011');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, REFORCO, DATAE, VADEM, CODIF, CATEC, PRODU, PROC, LICIT) VALUES (25, 11, 47, 'ES', 'N', '2011-03-20', 80.00, 2, '4.4.90.52.00', 'Estimativa de manutenção de equipamentos', '60/2011', 'Pregão Eletrônico');
-INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, PRODU, NUMLICMOD, LICIT) VALUES (26, 12, 9, 'OR', '2011-01-20', 12.00, 3, 'Diárias', 'CV 3/2011', 'CONCORRÊNCIA PÚBLICA');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, PRODU, NUMLICMOD, LICIT) VALUES (26, 12, 9, 'OR', '2011-01-20', 12.00, 3, '  ', 'CV 3/2011', 'CONCORRÊNCIA PÚBLICA');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (27, 10, 135, 'OR', '2011-02-03', 180.00, 2, '3.3.90.39.01', 'Diárias', '33/2011');
 INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE, PKEMP) VALUES (2, 1, '192410101000000', '2011-03-20', 80.00, 0, 1, 25);
 )SQL";
 

@@ -1,22 +1,22 @@
+#include "params/Parameters.h"
 #include "data/DataModule.h"
 #include "data/Error.h"
-#include "params/Parameters.h"
-#include "support/ScriptedPort.h"
 #include "support/HostInstallation.h"
+#include "support/ScriptedPort.h"
 
 #include <gtest/gtest.h>
 
 using namespace sigap;
-using sigap::test::ScriptedPort;
 using sigap::test::HostInstallation;
+using sigap::test::ScriptedPort;
 
 namespace {
 
 class Parameters : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* row : {"1, 'PREFEITURA', null, null", "2, 'CÂMARA', 7, '1'",
-                                "3, 'FUNDO', null, '2'"})
+        for (const char* row :
+             {"1, 'PREFEITURA', null, null", "2, 'CÂMARA', 7, '1'", "3, 'FUNDO', null, '2'"})
             inst.execute(QStringLiteral("insert into TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC) "
                                         "values (%1)")
                              .arg(QString::fromUtf8(row)));
@@ -72,9 +72,15 @@ TEST_F(Parameters, BlankCodesAreStoredAsZero) {
         std::function<QStringList()> codes;
         QStringList expected; // null rows outside the window stay null
     } cases[] = {
-        {"entities", params::entidades, params::Refusals::ThroughTrataErroBanco,
-         [this] { return entityCodes(); }, {"0", "7", "0"}},
-        {"units", params::unidades, params::Refusals::Silent, [this] { return unitCodes(); },
+        {"entities",
+         params::entidades,
+         params::Refusals::ThroughTrataErroBanco,
+         [this] { return entityCodes(); },
+         {"0", "7", "0"}},
+        {"units",
+         params::unidades,
+         params::Refusals::Silent,
+         [this] { return unitCodes(); },
          {"0", "4", "0", "-"}},
     };
     for (const Case& c : cases) {

@@ -33,8 +33,8 @@ protected:
         dm.connectCurrent();
         installation.exercicio = QStringLiteral("2024");
         installation.clientName = QStringLiteral("PREFEITURA MUNICIPAL DE TESTE");
-        window = std::make_unique<TFrmPrincipalQuentar>(dm, port, installation,
-                                                        QStringLiteral("maria"));
+        window =
+            std::make_unique<TFrmPrincipalQuentar>(dm, port, installation, QStringLiteral("maria"));
     }
     void showAndWait() {
         window->show();
@@ -74,8 +74,10 @@ TEST_F(MainWindow, LeftBarHoldsTheGroupsAndButtonsWithTheirHints) {
         {"Configurações 2011", "Tipo Doc. Financeiro",
          "Informe os tipos de documentos financeiro de movimentações já existentes"},
         {"Configurações 2011", "Notas Fiscais", "Informe as autorizações das Notas Fiscais"},
-        {"Configurações 2011", "Detalhamento F. R.", "Detalhamento das Fontes de Recursos (TCE - RO)"},
-        {"Configurações 2011", "Comprov. Liquidação", "Informe o(s) comprovante(s) das liquidações"},
+        {"Configurações 2011", "Detalhamento F. R.",
+         "Detalhamento das Fontes de Recursos (TCE - RO)"},
+        {"Configurações 2011", "Comprov. Liquidação",
+         "Informe o(s) comprovante(s) das liquidações"},
         {"Configurações 2011", "Configurações Gerais", ""},
         {"Configurações 2011", "Publicação LRF", "Digite as informações de Publicação da LRF"},
     };
@@ -141,8 +143,10 @@ TEST_F(MainWindow, CentreAreaKeeps1024Pixels) {
         EXPECT_EQ(window->spacerWidth(), expected);
         QWidget* middle = window->centrePanel()->findChild<QWidget*>(QStringLiteral("middle"));
         ASSERT_NE(middle, nullptr);
-        if (centre > 1024) EXPECT_NEAR(middle->width(), 1024, 1);
-        else EXPECT_EQ(middle->width(), centre);
+        if (centre > 1024)
+            EXPECT_NEAR(middle->width(), 1024, 1);
+        else
+            EXPECT_EQ(middle->width(), centre);
     }
 }
 
@@ -190,10 +194,10 @@ TEST_F(MainWindow, OneChildAtATime) {
 }
 
 TEST_F(MainWindow, WindowsOfLaterWorkSayTheyAreNotAvailable) {
-    for (const char* caption :
-         {"Gerar Arquivos", "Subsídios Vereadores", "Balanc.de Verificação", "Abrir Arquivos XML   ",
-          "Restos à Pagar", "Trava SIGAP", "Liquidação", "Tipo Doc. Financeiro", "Notas Fiscais",
-          "Detalhamento F. R.", "Comprov. Liquidação", "Publicação LRF"}) {
+    for (const char* caption : {"Gerar Arquivos", "Subsídios Vereadores", "Balanc.de Verificação",
+                                "Abrir Arquivos XML   ", "Restos à Pagar", "Trava SIGAP",
+                                "Liquidação", "Tipo Doc. Financeiro", "Notas Fiscais",
+                                "Detalhamento F. R.", "Comprov. Liquidação", "Publicação LRF"}) {
         SCOPED_TRACE(caption);
         port.shown.clear();
         click(QString::fromUtf8(caption));
@@ -242,12 +246,18 @@ TEST_F(MainWindow, AnnexProgramMissingFromTheProgramFolder) {
 }
 
 TEST_F(MainWindow, TheExportRunDisablesItsControls) {
-    const QStringList disabled = {"Gerar Arquivos",      "Subsídios Vereadores",
-                                  "Restos à Pagar",      "Balanc.de Verificação",
-                                  "Último Log de Erros", "Config. da Entidade",
-                                  "Unid. Orçamentária",  "Anexos do TCE/RO",
-                                  "Liquidação",          "Trava SIGAP",
-                                  "Sair",                "Abrir Arquivos XML   "};
+    const QStringList disabled = {"Gerar Arquivos",
+                                  "Subsídios Vereadores",
+                                  "Restos à Pagar",
+                                  "Balanc.de Verificação",
+                                  "Último Log de Erros",
+                                  "Config. da Entidade",
+                                  "Unid. Orçamentária",
+                                  "Anexos do TCE/RO",
+                                  "Liquidação",
+                                  "Trava SIGAP",
+                                  "Sair",
+                                  "Abrir Arquivos XML   "};
     window->setRunControlsEnabled(false);
     for (const QString& caption : disabled)
         EXPECT_FALSE(window->button(caption)->isEnabled()) << caption.toStdString();

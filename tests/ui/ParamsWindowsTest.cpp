@@ -95,8 +95,7 @@ TEST_F(ParamsWindows, CancelarLeavesTheTableUnchanged) {
     type(w.model(), 0, "CODAUDESP", "55");
     type(w.model(), 1, "CGC", "123");
     w.fechar()->click(); // "Cancela&r"
-    EXPECT_EQ(stored("select CODAUDESP from TABEMPRESA order by EMPRESA"),
-              (QStringList{"-", "7"}));
+    EXPECT_EQ(stored("select CODAUDESP from TABEMPRESA order by EMPRESA"), (QStringList{"-", "7"}));
     EXPECT_EQ(column(w.model(), 2), (QStringList{"", "7"}));
     EXPECT_EQ(w.fechar()->text(), QStringLiteral("Fecha&r"));
     EXPECT_FALSE(w.confirmar()->isEnabled());
@@ -130,8 +129,7 @@ TEST_F(ParamsWindows, RefusedConfirmationWritesNothingAndKeepsEditing) {
     w.alterar()->click();
     type(w.model(), 0, "CODAUDESP", "7"); // the other entity's code
     w.confirmar()->click();
-    EXPECT_EQ(stored("select CODAUDESP from TABEMPRESA order by EMPRESA"),
-              (QStringList{"-", "7"}));
+    EXPECT_EQ(stored("select CODAUDESP from TABEMPRESA order by EMPRESA"), (QStringList{"-", "7"}));
     ASSERT_EQ(port.shown.size(), 2);
     EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("UQ_EMPRESA_CODAUDESP")));
     EXPECT_EQ(port.shown[1].text, QStringLiteral("Erro ao Gravar as Alterações!"));
@@ -154,8 +152,8 @@ TEST_F(ParamsWindows, ATypedValueTheFieldRefusesIsShown) {
     TFrmConfigUnidade units(dm, port);
     units.show();
     units.alterar()->click();
-    EXPECT_FALSE(units.model()->setData(units.model()->index(0, 3), QStringLiteral("x"),
-                                        Qt::EditRole));
+    EXPECT_FALSE(
+        units.model()->setData(units.model()->index(0, 3), QStringLiteral("x"), Qt::EditRole));
     ASSERT_EQ(port.shown.size(), 1);
     EXPECT_EQ(port.shown[0].title, QStringLiteral("Erro"));
     EXPECT_FALSE(port.shown[0].text.startsWith(QStringLiteral("Ocorreram")));

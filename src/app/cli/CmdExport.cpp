@@ -16,7 +16,9 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-extern "C" void onInterrupt(int) { interrupted = true; }
+extern "C" void onInterrupt(int) {
+    interrupted = true;
+}
 
 // The export run on a terminal: messages on stderr as "Title: text", each file
 // on stdout when it is closed, a progress line when stderr is a terminal.
@@ -60,7 +62,8 @@ public:
     void showAnalysis(const QString& title, const QStringList& lines) override {
         clearProgress();
         std::fprintf(stderr, "%s:\n", qPrintable(title));
-        for (const QString& l : lines) std::fprintf(stderr, "  %s\n", qPrintable(ConsolePort::plain(l)));
+        for (const QString& l : lines)
+            std::fprintf(stderr, "  %s\n", qPrintable(ConsolePort::plain(l)));
         std::fflush(stderr);
     }
 
@@ -124,7 +127,8 @@ int runExport(const Args& args) {
         throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini));
     TDM dm(ini);
     QString detail;
-    if (!dm.clientAvailable(&detail)) throw Error(kMissingClientMessage + QStringLiteral(" ") + detail);
+    if (!dm.clientAvailable(&detail))
+        throw Error(kMissingClientMessage + QStringLiteral(" ") + detail);
     try {
         dm.connectCurrent();
     } catch (const Error& e) {
@@ -169,7 +173,8 @@ int runExport(const Args& args) {
     const QString pdf = args.option(QStringLiteral("log-pdf"));
     if (!pdf.isEmpty() && result.outcome != ExportResult::Outcome::Refused) {
         saveLogReportPdf(QFileInfo(pdf).absoluteFilePath(), result.log, loadLogReportHeader(dm));
-        std::fprintf(stderr, "Relatório do log: %s\n", qPrintable(QFileInfo(pdf).absoluteFilePath()));
+        std::fprintf(stderr, "Relatório do log: %s\n",
+                     qPrintable(QFileInfo(pdf).absoluteFilePath()));
     }
 
     using Outcome = ExportResult::Outcome;

@@ -13,7 +13,8 @@ using namespace sigap::cli;
 int main(int argc, char** argv) {
     // Only the PDF of the log needs fonts, hence a (windowless) GUI application.
     bool pdf = false;
-    for (int i = 1; i < argc; ++i) pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0;
+    for (int i = 1; i < argc; ++i)
+        pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0;
     std::unique_ptr<QCoreApplication> app = pdf ? sigap::createOffscreenGuiApplication(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);
     QStringList words = app->arguments().mid(1);
@@ -29,10 +30,9 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
         if (command == QLatin1String("export"))
-            return runExport(Args(words,
-                                  {"ini", "entity", "month", "groups", "orgao", "unidade", "out",
-                                   "log-pdf"},
-                                  {"consolidated", "closed", "yes", "check"}));
+            return runExport(Args(
+                words, {"ini", "entity", "month", "groups", "orgao", "unidade", "out", "log-pdf"},
+                {"consolidated", "closed", "yes", "check"}));
         if (command == QLatin1String("balancete"))
             return runBalancete(Args(words, {"ini", "month", "type", "entity"}, {}));
         throw UsageError{QStringLiteral("comando desconhecido: %1").arg(command)};

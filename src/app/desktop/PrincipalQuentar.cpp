@@ -63,9 +63,8 @@ TFrmPrincipalQuentar::TFrmPrincipalQuentar(TDM& dm, UserPort& port,
 
     const QString file = programFile(QCoreApplication::applicationDirPath() + u'/',
                                      QCoreApplication::applicationFilePath());
-    setWindowTitle(file.isEmpty()
-                       ? startup::kApplicationTitle
-                       : updatedCaption(QFileInfo(file).lastModified(), versionText()));
+    setWindowTitle(file.isEmpty() ? startup::kApplicationTitle
+                                  : updatedCaption(QFileInfo(file).lastModified(), versionText()));
 
     auto* root = new QWidget(this);
     auto* rootLayout = new QVBoxLayout(root);
@@ -157,18 +156,20 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         QStringLiteral("Permite abrir arquivos XML exportados para verificação de informações."),
         QStyle::SP_DialogOpenButton, later(QStringLiteral("Abrir Arquivos XML")));
 
-    add(kParametros, QStringLiteral("Config. da Entidade"), QStringLiteral("Parâmetros da Entidade"),
-        QStyle::SP_DirHomeIcon,
+    add(kParametros, QStringLiteral("Config. da Entidade"),
+        QStringLiteral("Parâmetros da Entidade"), QStyle::SP_DirHomeIcon,
         child([this] { return new TFrmConfigEntidade(dm_, port_); }));
     add(kParametros, QStringLiteral("Unid. Orçamentária"),
         QStringLiteral("Parâmetros da Unidade Orçamentária"), QStyle::SP_DirIcon,
         child([this] { return new TFrmConfigUnidade(dm_, port_); }));
-    add(kParametros, QStringLiteral("Restos à Pagar"), QStringLiteral("Parâmetros dos Restos à Pagar"),
-        QStyle::SP_BrowserReload, later(QStringLiteral("Restos à Pagar")));
+    add(kParametros, QStringLiteral("Restos à Pagar"),
+        QStringLiteral("Parâmetros dos Restos à Pagar"), QStyle::SP_BrowserReload,
+        later(QStringLiteral("Restos à Pagar")));
     add(kParametros, QStringLiteral("Trava SIGAP"), QStringLiteral("Trava da Contabilidade"),
         QStyle::SP_BrowserStop, later(QStringLiteral("Trava SIGAP")));
-    add(kParametros, QStringLiteral("Liquidação"), QStringLiteral("Corrigi Numeração da Liquidação"),
-        QStyle::SP_FileDialogListView, later(QStringLiteral("Liquidação")));
+    add(kParametros, QStringLiteral("Liquidação"),
+        QStringLiteral("Corrigi Numeração da Liquidação"), QStyle::SP_FileDialogListView,
+        later(QStringLiteral("Liquidação")));
 
     add(kAnexos, QStringLiteral("Anexos do TCE/RO"), QStringLiteral("Anexos do TCE/RO"),
         QStyle::SP_DesktopIcon, [this] { anexosClick(); });
@@ -183,8 +184,8 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         QStringLiteral("Detalhamento das Fontes de Recursos (TCE - RO)"),
         QStyle::SP_FileDialogInfoView, later(QStringLiteral("Detalhamento F. R.")));
     add(kConfiguracoes, QStringLiteral("Comprov. Liquidação"),
-        QStringLiteral("Informe o(s) comprovante(s) das liquidações"),
-        QStyle::SP_DialogApplyButton, later(QStringLiteral("Comprov. Liquidação")));
+        QStringLiteral("Informe o(s) comprovante(s) das liquidações"), QStyle::SP_DialogApplyButton,
+        later(QStringLiteral("Comprov. Liquidação")));
     add(kConfiguracoes, QStringLiteral("Configurações Gerais"), QString(),
         QStyle::SP_FileDialogDetailedView,
         [this] { runModal(new TFrmConfigTCE(dm_, port_, this)); });

@@ -15,7 +15,7 @@ struct LoadedModule {
     QString pluginClass; // Qt plugins: the class the plugin exports
 };
 
-// Every module with a file, in load order, the program first.
+// Every module the loader reports, in load order, the program first.
 QList<LoadedModule> loadedModules();
 
 } // namespace sigap

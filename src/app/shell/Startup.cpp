@@ -109,8 +109,8 @@ Display display(TDM& dm, UserPort& port, const std::function<void(bool)>& conver
     };
     step([&] { out.installation = readInstallation(dm); });
     step([&] {
-        out.councillors = councillors::prepare(dm.paths().retornaCaminho(QStringLiteral("D")),
-                                               converting);
+        out.councillors =
+            councillors::prepare(dm.paths().retornaCaminho(QStringLiteral("D")), converting);
     });
     step([&] { out.chart = correctChart(dm); });
     return out;

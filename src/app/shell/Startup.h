@@ -56,7 +56,6 @@ struct Display {
 };
 Display display(TDM& dm, UserPort& port, const std::function<void(bool)>& converting = {});
 
-
 // Reads CADCLI's first row; throws the database's refusal.
 Installation readInstallation(TDM& dm);
 

@@ -68,8 +68,7 @@ void GridWindow::addButtonStretch() {
 void GridWindow::setEditing(bool editing) {
     editing_ = editing;
     if (model_) model_->setEditable(editing);
-    grid_->setEditTriggers(editing ? kEditTriggers
-                                   : QAbstractItemView::NoEditTriggers);
+    grid_->setEditTriggers(editing ? kEditTriggers : QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(editing ? QAbstractItemView::SelectItems
                                         : QAbstractItemView::SelectRows);
 }

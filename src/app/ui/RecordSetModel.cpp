@@ -16,8 +16,7 @@ int RecordSetModel::columnOf(const QString& field) const {
 
 void RecordSetModel::setEditable(bool editable) {
     editable_ = editable;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {});
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {});
 }
 
 void RecordSetModel::reload() {
@@ -58,8 +57,7 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && editable_ && !columns_[index.column()].readOnly)
-        f |= Qt::ItemIsEditable;
+    if (index.isValid() && editable_ && !columns_[index.column()].readOnly) f |= Qt::ItemIsEditable;
     return f;
 }
 

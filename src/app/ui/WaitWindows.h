@@ -60,14 +60,4 @@ private:
     bool cursorSet_ = false;
 };
 
-// Shows a wait window for the life of the object.
-template <typename Window> class WaitShown {
-public:
-    explicit WaitShown(QWidget* parent = nullptr) : window_(parent) { window_.show(); }
-    Window& window() { return window_; }
-
-private:
-    Window window_;
-};
-
 } // namespace sigap

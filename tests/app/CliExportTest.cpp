@@ -1,0 +1,138 @@
+#include "data/DataModule.h"
+#include "data/DataPacket.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sigap;
+
+namespace {
+
+struct ExportRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ExportRun run(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(SIGAP_CLI_PATH), args);
+    p.waitForFinished(300000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// One demo installation for the whole suite: building it takes seconds.
+class CliExport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        const ExportRun demo = run({"demo", dir->filePath("inst")});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+        ini = demo.out.trimmed();
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+
+    static Value cadcli(const QString& column) {
+        TDM dm(ini);
+        dm.connectCurrent();
+        db::Transaction tr(dm.Conexao);
+        return db::scalar(tr, "SELECT " + column + " FROM CADCLI");
+    }
+    static QString inst() { return dir->filePath("inst"); }
+
+    static QTemporaryDir* dir;
+    static QString ini;
+};
+
+QTemporaryDir* CliExport::dir = nullptr;
+QString CliExport::ini;
+
+TEST_F(CliExport, UsageMistakesExitWithTwo) {
+    const QStringList base = {"export", "--ini", ini, "--orgao", "1", "--unidade", "1"};
+    const QList<QStringList> cases = {
+        base + QStringList{"--month", "03"},  // no entity
+        base + QStringList{"--entity", "01"}, // no month
+        base + QStringList{"--entity", "01", "--month", "13"},
+        base + QStringList{"--entity", "01", "--month", "03", "--groups", "todos"},
+        base + QStringList{"--entity", "01", "--month", "03", "--closed"}, // closed is December's
+        base + QStringList{"--entity", "01", "--month", "03", "extra"},
+    };
+    for (const QStringList& args : cases) {
+        const ExportRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    }
+}
+
+TEST_F(CliExport, ChecksBeforeTheRunExitWithFourAndWriteNothing) {
+    const QString out = dir->filePath("refused");
+    QDir().mkpath(out);
+    const struct {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {{"--entity", "01", "--month", "03", "--unidade", "1"},
+         "Aviso: Digite o código do órgão para preenchimento dos arquivos de Receita e Balancete "
+         "da "
+         "Receita\n"},
+        {{"--entity", "01", "--month", "12", "--orgao", "1", "--unidade", "1"},
+         "Deseja Continuar: Em dezembro, caso o balanço SIGAP já esteja fechado é necessário "
+         "marcar "
+         "o flag \"Balanço SIGAP Fechado?\" antes de gerar os arquivos [Não]\n"},
+        {{"--entity", "09", "--month", "03", "--orgao", "1", "--unidade", "1"},
+         "Atenção: Empresa não possui código do TCE cadastrado!\nFormulário em Parâmetros, Config. "
+         "da Entidade.\n"},
+    };
+    const Value lockBefore = cadcli("TRAVADIARIO");
+    for (const auto& c : cases) {
+        const ExportRun r = run(QStringList{"export", "--ini", ini, "--out", out} + c.args);
+        EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+    }
+    EXPECT_EQ(cadcli("TRAVADIARIO"), lockBefore);
+}
+
+TEST_F(CliExport, CheckModeRunsEverythingAndWritesNothing) {
+    const QString data = inst() + "/ARQ2024/";
+    QFile::remove(data + "ERROLOG.XML");
+    const ExportRun r = run({"export", "--ini", ini, "--entity", "01", "--month", "03", "--orgao",
+                             "1", "--unidade", "1", "--check"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("ORGAO.XML")) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(data + "ERROLOG.XML"));
+    EXPECT_TRUE(QDir(inst() + "/SIGAP/001/202403").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(CliExport, CleanRunWritesTheFilesTheLogAndItsReport) {
+    const QString pdf = dir->filePath("log.pdf");
+    const ExportRun r =
+        run({"export", "--ini", ini, "--entity", "01", "--month", "03", "--orgao", "1", "--unidade",
+             "1", "--groups", "complementares", "--log-pdf", pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The automatic folder: entity 001, year and month.
+    const QDir folder(inst() + "/SIGAP/001/202403");
+    const QStringList files = folder.entryList(QDir::Files);
+    EXPECT_TRUE(files.contains("Orgao.xml")) << files.join(' ').toStdString();
+    EXPECT_TRUE(files.contains("Credor.xml"));
+    // Every file is listed as it closes, with its status.
+    EXPECT_TRUE(r.out.contains("CREDOR.XML")) << r.out.toStdString();
+    EXPECT_EQ(r.out.count("Arquivo Gerado com Sucesso") + r.out.count("Arquivo sem Registros"),
+              r.out.count('\n'));
+    EXPECT_TRUE(
+        r.err.contains("OK: Arquivos Gerados com Sucesso!\nContabilidade travada até o dia "))
+        << r.err.toStdString();
+    EXPECT_EQ(datapacket::load(inst() + "/ARQ2024/ERROLOG.XML").rowCount(), 0);
+    QFile report(pdf);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.read(5) == "%PDF-");
+}
+
+} // namespace
