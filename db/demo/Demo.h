@@ -2,7 +2,9 @@
 
 #include "data/UserPort.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace sigap::demo {
 
@@ -15,6 +17,28 @@ struct Options {
     int year = 0;  // exercise year; 0 = kDefaultYear
     int scale = 1; // multiplies the movement volumes (and the municipality's size)
     quint64 seed = 20110101;
+    bool faults = false; // seed one fault per stop of the export run (see Fault)
+};
+
+// A fault seeded on top of the coherent demo: one link of the exercise's data
+// broken on purpose, shown by the export of entity 01 for `month` with `groups`
+// ticked. The export's checks are global and run in a fixed order, so each
+// fault lives in a month (or group) where no earlier check stops the run.
+struct Fault {
+    enum class Kind {
+        EntityWithoutCode,    // shown by the export's entity list, not by a run
+        UnapportionedPayment, // stops its month and every later one
+        MonthRoutine,         // the routine's lock is behind: stops the months after it
+        RevenueJournal,       // a revenue entry missing from the journal: stops its month
+        ExpenseJournal,       // a commitment missing from the journal: stops its month
+        RestosUnit,           // a resto without its prior-year unit: stops group 0
+        RevenueForecast,      // forecast unlike the budget: logged with group 3, no stop
+    };
+    Kind kind;
+    int month = 0;      // reference month that shows it; 0 for the entity list
+    QStringList groups; // the groups to tick, named as `sigap export --groups` takes them
+    QString key;        // the row broken: EMPRESA, ORDPG, TRAVA, NLANC, PKEMP or CODRE
+    QString text;       // what was seeded, one line for whoever made the demo
 };
 
 // The host schema this program relies on, as shipped in the program.
@@ -23,7 +47,8 @@ QString hostSchema();
 // Creates sirca.ini and the current- and previous-year databases filled with a
 // coherent sample municipality. Returns the path of the sirca.ini written.
 // Refuses (sigap::Error) a folder that already holds sirca.ini or either
-// database; on failure removes what it created.
-QString createInstallation(const Options& options, UserPort& port);
+// database; on failure removes what it created. With options.faults, the
+// faults seeded go to `faults` when given.
+QString createInstallation(const Options& options, UserPort& port, QList<Fault>* faults = nullptr);
 
 } // namespace sigap::demo

@@ -4,6 +4,7 @@
 #include "data/Paths.h"
 #include "data/SqlScript.h"
 #include "db/demo/Demo.h"
+#include "db/demo/Faults.h"
 #include "db/demo/Writer.h"
 #include "db/demo/Year.h"
 
@@ -74,7 +75,7 @@ void fill(const QString& path, const Catalog& catalog, const QList<Creditor>& cr
 
 } // namespace
 
-QString createInstallation(const Options& options, UserPort& port) {
+QString createInstallation(const Options& options, UserPort& port, QList<Fault>* faults) {
     if (options.dir.trimmed().isEmpty())
         throw Error(QStringLiteral("Informe a pasta da instalação de demonstração."));
     if (options.scale < 1)
@@ -132,6 +133,11 @@ QString createInstallation(const Options& options, UserPort& port) {
             paths.retornaCaminho(QLatin1String(code)) + QStringLiteral("LDOMETAS.XML");
         undo.file(targets);
         writeFiscalTargets(targets, *data);
+    }
+    // On top of the coherent year, so that the clean demo stays the same.
+    if (options.faults) {
+        const QList<Fault> seeded = seedFaults(current, exercise);
+        if (faults) *faults = seeded;
     }
 
     // Written last: a sirca.ini marks a finished installation.

@@ -18,7 +18,7 @@ namespace {
 // annulment that refers to it, a reinforcement, an estimative commitment of
 // March, a commitment on a ficha without classification, category and source
 // detail, to a supplier without taxpayer number, without history and process,
-// and one with a short history.
+// and one with a short history; a commitment of the foundation.
 const char* const kMovements = R"SQL(
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, PODER, ORGAO, UNIDADE, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO) VALUES (12, 1, 'N', '331100000000000', '02', '01', '01', '3', '3', '90', '39', '01', 0, '1', '01');
 INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (20, 1, 10, 123, 'AN', '2011-03-05', -100.00, 1, '3.3.90.39.01', 'Anulação parcial do empenho', '45/2011');
@@ -30,6 +30,7 @@ INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, REFORCO, DATAE, VADEM, CODIF, CAT
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, PRODU, NUMLICMOD, LICIT) VALUES (26, 12, 9, 'OR', '2011-01-20', 12.00, 3, '  ', 'CV 3/2011', 'CONCORRÊNCIA PÚBLICA');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (27, 10, 135, 'OR', '2011-02-03', 180.00, 2, '3.3.90.39.01', 'Diárias', '33/2011');
 INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE, PKEMP) VALUES (2, 1, '192410101000000', '2011-03-20', 80.00, 0, 1, 25);
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) VALUES (28, 16, 3, 'OR', '2011-02-07', 75.00, 2, '3.3.50.43.00', 'Apoio ao festival de música', '2/2011');
 )SQL";
 
 QString data() {
@@ -55,7 +56,7 @@ TEST(CommitmentExport, FileLogAndAuxiliaryFile) {
     EXPECT_EQ(file, expectedFile("Empenho.xml"));
     ASSERT_EQ(h.port.rows.size(), 1);
     EXPECT_EQ(h.port.rows[0].name, "EMPENHO.XML");
-    EXPECT_EQ(h.port.rows[0].rows, "15");
+    EXPECT_EQ(h.port.rows[0].rows, "16");
     EXPECT_EQ(h.port.rows[0].status, FileRow::Status::WithErrors);
 
     const QString arq = "EMPENHO.XML";
@@ -65,34 +66,40 @@ TEST(CommitmentExport, FileLogAndAuxiliaryFile) {
     const QString fr77 = "EMPENHO Nº 77 da Entidade 1";
     const QList<Entry> expected = {
         {arq, 1, "CAMPO CÓDIGO DA FUNÇÃO NÃO PODE SER VAZIO", tce9},
+        {arq, 1, "CAMPO CÓDIGO DA SUBFUNÇÃO NÃO PODE SER VAZIO", tce9},
+        {arq, 1, "CAMPO CÓDIGO DO PROGRAMA NÃO PODE SER VAZIO", tce9},
+        {arq, 1, "CAMPO CÓDIGO DO PROJETO ATIVIDADE NÃO PODE SER VAZIO", tce9},
         {arq, 1, "CAMPO RUBRICA DA DESPESA NÃO PODE SER VAZIO", tce9},
         {arq, 1, "CAMPO F.R. DETALH. RO DO EMPENHO NÃO PODE SER VAZIO",
          "EMPENHO Nº 9 da Entidade 1"},
         {arq, 1, "CPF DO FORNECEDOR DO EMPENHO NÃO PODE SER VAZIO", "EMPENHO Nº 9"},
         {arq, 1, "CPF/CNPJ NÃO ENCONTRADO NA TABELA DE FORNECEDORES",
          "EMPENHO Nº 9 da Entidade nº 1"},
+        {arq, 1, "HISTÓRICO DO EMPENHO NÃO PODE SER VAZIO", contas9},
         {arq, 1, "HISTÓRICO DO EMPENHO COM MENOS DE 10 CARACTERES", contas9},
         {arq, 1, "PROCESSO DE DESPESA NÃO PODE SER VAZIO", contas9},
         // A blank taxpayer number is still a creditor's number.
         {arq, 2, "CPF DO FORNECEDOR DO EMPENHO NÃO PODE SER VAZIO", "EMPENHO Nº 134"},
+        {arq, 5, "HISTÓRICO DO EMPENHO COM MENOS DE 10 CARACTERES",
+         "MÓDULO CONTAS - MENU DESPESAS - EMPENHO (EMPENHO Nº 135 da Entidade nº 1)"},
         // A resto of 2008 whose movements are all of 2010: its codes are
         // registered for 2010 only.
-        {arq, 14, "FUNÇÃO NÃO ENCONTRADA (04/2008)", ""},
-        {arq, 14, "SUBFUNÇÃO NÃO ENCONTRADA (122/2008)", ""},
-        {arq, 14, "PROJATIV NÃO ENCONTRADO (2001/2008)", ""},
-        {arq, 14, "PROGRAMA NÃO ENCONTRADO (0001/2008)", ""},
-        {arq, 15, "CAMPO F.R. INDUSO DO EMPENHO NÃO PODE SER VAZIO", fr77},
-        {arq, 15, "CAMPO F.R. GRUPO DO EMPENHO NÃO PODE SER VAZIO", fr77},
-        {arq, 15, "CAMPO F.R. CODIGO DO EMPENHO NÃO PODE SER VAZIO", fr77},
-        {arq, 15, "CAMPO F.R. DETALH. RO DO EMPENHO NÃO PODE SER VAZIO", fr77},
+        {arq, 15, "FUNÇÃO NÃO ENCONTRADA (04/2008)", ""},
+        {arq, 15, "SUBFUNÇÃO NÃO ENCONTRADA (122/2008)", ""},
+        {arq, 15, "PROJATIV NÃO ENCONTRADO (2001/2008)", ""},
+        {arq, 15, "PROGRAMA NÃO ENCONTRADO (0001/2008)", ""},
+        {arq, 16, "CAMPO F.R. INDUSO DO EMPENHO NÃO PODE SER VAZIO", fr77},
+        {arq, 16, "CAMPO F.R. GRUPO DO EMPENHO NÃO PODE SER VAZIO", fr77},
+        {arq, 16, "CAMPO F.R. CODIGO DO EMPENHO NÃO PODE SER VAZIO", fr77},
+        {arq, 16, "CAMPO F.R. DETALH. RO DO EMPENHO NÃO PODE SER VAZIO", fr77},
         // Programme 0005 is not in TABPROGRAMA, so no registry row has it.
-        {arq, 15, "PROGRAMA NÃO ENCONTRADO (0005/2010)", ""},
+        {arq, 16, "PROGRAMA NÃO ENCONTRADO (0005/2010)", ""},
     };
     EXPECT_EQ(entries(r.log), expected);
 
     // The checks after the run read the commitments back from the program folder.
     const RecordSet empro = datapacket::load(h.programFile("empro.xml"));
-    ASSERT_EQ(empro.rowCount(), 15);
+    ASSERT_EQ(empro.rowCount(), 16);
     QStringList numeros, rubricas;
     for (qsizetype i = 0; i < empro.rowCount(); ++i) {
         numeros << empro.text(i, "empNumero");
@@ -109,16 +116,30 @@ TEST(CommitmentExport, ConsolidatedRemittanceKeepsTheSelectedEntity) {
     EXPECT_EQ(h.written("Empenho"), expectedFile("Empenho.xml"));
 }
 
-TEST(CommitmentExport, EntityPartOfTheNumber) {
-    ExportHarness h(data());
-    h.inst.exec({"UPDATE CADCLI SET CONCEMP_NEMPGSIGAP = 'S'"});
-    h.req.entityItem = "02 - CÂMARA MUNICIPAL DE TESTE";
-    const ExportResult r = h.run({"EMPENHOS"});
-    const QByteArray file = h.written("Empenho");
-    EXPECT_EQ(tagValues(file, "empCodigoEntidade"), QStringList{"0056"});
-    EXPECT_EQ(tagValues(file, "empNumero"), QStringList{"20112000007"});
-    EXPECT_EQ(tagValues(file, "empModalLicitacao"), QStringList{"01"});
-    EXPECT_TRUE(entriesOf(r.log, "EMPENHO.XML").isEmpty());
+// Other entities' files: the câmara numbers its own commitments; the
+// foundation has no audit-court code yet.
+TEST(CommitmentExport, EntityOfTheFile) {
+    struct Case {
+        const char* entity;
+        const char* option;
+        QStringList entidade, numero, subfuncao;
+    } cases[] = {
+        {"02 - CÂMARA MUNICIPAL DE TESTE", "S", {"0056"}, {"20112000007"}, {"031"}},
+        {"02 - CÂMARA MUNICIPAL DE TESTE", "N", {"0056"}, {"2011000007"}, {"031"}},
+        {"03 - FUNDAÇÃO CULTURAL DE TESTE", "S", {"0000"}, {"2011000003"}, {"392"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entity) + " " + c.option);
+        ExportHarness h(data());
+        h.inst.exec({QStringLiteral("UPDATE CADCLI SET CONCEMP_NEMPGSIGAP = '%1'").arg(c.option)});
+        h.req.entityItem = QString::fromUtf8(c.entity);
+        const ExportResult r = h.run({"EMPENHOS"});
+        const QByteArray file = h.written("Empenho");
+        EXPECT_EQ(tagValues(file, "empCodigoEntidade"), c.entidade);
+        EXPECT_EQ(tagValues(file, "empNumero"), c.numero);
+        EXPECT_EQ(tagValues(file, "empCodigoSubFuncao"), c.subfuncao);
+        EXPECT_TRUE(entriesOf(r.log, "EMPENHO.XML").isEmpty());
+    }
 }
 
 TEST(CommitmentExport, ComposedNumber) {

@@ -31,7 +31,7 @@ TEST_F(RegistryExportsTest, ClassificationFiles) {
     EXPECT_EQ(h.written("SubFuncao"), expectedFile("SubFuncao.xml"));
     EXPECT_EQ(h.written("Programa"), expectedFile("Programa.xml"));
     EXPECT_EQ(h.written("ProjetoAtividadeOperacaoEspecial"),
-              expectedFile("ProjetoAtividadeOperacaoEspecial.xml"));
+              expectedFile("Projativ.xml"));
     const QString pat = "PROJETOATIVIDADEOPERACAOESPECIAL.XML";
     EXPECT_EQ(entriesOf(r.log, "FUNCAO.XML"),
               (QList<Entry>{{"FUNCAO.XML", 7, kEntidadeVazia, kEntidade}}));
@@ -146,6 +146,7 @@ TEST_F(RegistryExportsTest, Creditors) {
     };
     const QList<Entry> expected = {
         {arq, 1, "CAMPO CPF/CNPJ DO CREDOR NÃO PODE SER VAZIO", menu(11)},
+        {arq, 1, "CAMPO U.F. DA CIDADE DO CREDOR NÃO PODE SER VAZIO", menu(11)},
         {arq, 2, "NOME DO CREDOR COM MENOS DE 10 CARACTERES",
          "MÓDULO CONTAS - CADASTROS AUXILIARES > FORNECEDORES (COD.FORNEC nº 8)"},
         // No person type counts as "01": the CPF is tested as a CNPJ.

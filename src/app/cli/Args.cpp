@@ -63,9 +63,11 @@ QString usageText() {
     return QStringLiteral(
         "uso: sigap COMANDO [opções]\n"
         "\n"
-        "  sigap demo PASTA [--year AAAA] [--scale N]\n"
+        "  sigap demo PASTA [--year AAAA] [--scale N] [--faults]\n"
         "      cria uma instalação de demonstração (sirca.ini e as bases do exercício\n"
-        "      e do exercício anterior) e mostra o caminho do sirca.ini criado\n"
+        "      e do exercício anterior) e mostra o caminho do sirca.ini criado;\n"
+        "      --faults semeia uma falha por parada da exportação e lista em stderr\n"
+        "      o mês e os grupos em que cada uma aparece\n"
         "  sigap paths [--ini ARQUIVO] CODIGO...\n"
         "      mostra o caminho de cada código (RetornaCaminho), um por linha\n"
         "  sigap info [--ini ARQUIVO]\n"

@@ -5,6 +5,7 @@
 #include "db/demo/Demo.h"
 
 #include <QFileInfo>
+#include <cstdio>
 
 namespace sigap::cli {
 namespace {
@@ -95,8 +96,21 @@ int runDemo(const Args& args) {
     o.dir = QFileInfo(args.positional().first()).absoluteFilePath();
     o.year = args.intOption(QStringLiteral("year"), 0, 2001, 2099);
     o.scale = args.intOption(QStringLiteral("scale"), 1, 1, 1000);
+    o.faults = args.flag(QStringLiteral("faults"));
     ConsolePort port;
-    printLine(demo::createInstallation(o, port));
+    QList<demo::Fault> faults;
+    const QString ini = demo::createInstallation(o, port, &faults);
+    // stdout keeps only the path; where each fault shows goes to stderr.
+    for (const demo::Fault& f : faults) {
+        const QString where =
+            f.month == 0 ? QStringLiteral("lista de entidades")
+                         : QStringLiteral("--entity 01 --month %1 --groups %2")
+                               .arg(f.month, 2, 10, QChar(u'0'))
+                               .arg(f.groups.join(u','));
+        std::fprintf(stderr, "falha semeada (%s): %s\n", where.toUtf8().constData(),
+                     f.text.toUtf8().constData());
+    }
+    printLine(ini);
     return Ok;
 }
 

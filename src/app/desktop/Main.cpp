@@ -1,5 +1,6 @@
 #include "PackForm.h"
 #include "PrincipalQuentar.h"
+#include "QuitOnSignal.h"
 #include "app/shell/Startup.h"
 #include "app/ui/DialogPort.h"
 #include "data/DataModule.h"
@@ -21,6 +22,8 @@ QString iniInUse() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Before the database client loads and takes the signals for itself.
+    QuitOnSignal quitOnSignal;
     const QStringList args = app.arguments();
     DialogPort port;
 
