@@ -3,6 +3,7 @@
 #include "app/shell/BuildInfo.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
+#include "db/demo/Demo.h"
 #include "params/ConfigEntidade.h"
 #include "params/ConfigUnidade.h"
 #include "params/UConfigTCE.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace sigap;
@@ -291,6 +293,39 @@ TEST_F(MainWindow, ADeadlockInAChildEndsTheProgram) {
     EXPECT_EQ(ending.count(), 1);
     ASSERT_EQ(port.shown.size(), 1);
     EXPECT_EQ(port.shown[0].icon, UserPort::Icon::Warning);
+}
+
+// The program as it starts on the demo municipality: both years connected,
+// the frame shown, the entity window listing the demo's entities.
+TEST(MainWindowOnDemo, StartsOnTheDemoInstallation) {
+    QTemporaryDir dir;
+    ScriptedPort port;
+    const QString ini =
+        demo::createInstallation({dir.filePath(QStringLiteral("demo")), 2024, 1}, port);
+    TDM dm(ini);
+    startup::Installation installation;
+    ASSERT_TRUE(startup::connectDatabases(dm, port, installation));
+    EXPECT_TRUE(installation.previousConnected);
+
+    TFrmPrincipalQuentar window(dm, port, installation, QString());
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return !window.displayed().installation.exercicio.isEmpty(); }));
+    EXPECT_TRUE(port.shown.isEmpty()) << port.texts().join('\n').toStdString();
+
+    db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
+    EXPECT_EQ(window.statusPane("CLI")->text(),
+              db::scalar(tr, QStringLiteral("select CLNT1 from CADCLI")).toString());
+    EXPECT_EQ(window.statusPane("Exerc")->text(), QStringLiteral("Ex: 2024"));
+    EXPECT_EQ(window.displayed().chart.ancestorsRebuilt,
+              db::scalar(tr, QStringLiteral("select EST from CADCLI")).toString() == u"RO");
+    EXPECT_EQ(window.displayed().councillors.preparation, councillors::Preparation::Created);
+
+    window.button(QStringLiteral("Config. da Entidade"))->click();
+    auto* entities = qobject_cast<TFrmConfigEntidade*>(window.activeChild());
+    ASSERT_NE(entities, nullptr);
+    EXPECT_EQ(entities->model()->rowCount(),
+              db::scalar(tr, QStringLiteral("select count(*) from TABEMPRESA")).toInt());
+    EXPECT_GT(entities->model()->rowCount(), 0);
 }
 
 } // namespace

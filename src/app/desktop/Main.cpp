@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdlib>
 
 using namespace sigap;
 
@@ -45,5 +46,9 @@ int main(int argc, char** argv) {
     // Without a window manager (a bare X server) maximising does nothing.
     if (const QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
-    return app.exec();
+    const int status = app.exec();
+    // The engine shut the databases down on the signal already; detaching
+    // from them again would hang it.
+    if (const int signal = quitOnSignal.received()) std::_Exit(128 + signal);
+    return status;
 }

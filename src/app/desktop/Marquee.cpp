@@ -8,7 +8,8 @@ namespace sigap {
 Marquee::Marquee(const QString& text, QWidget* parent)
     : QWidget(parent), text_(text), timer_(new QTimer(this)) {
     connect(timer_, &QTimer::timeout, this, [this] {
-        offset_ += 2;
+        const int span = width() + fontMetrics().horizontalAdvance(text_);
+        offset_ = span > 0 ? (offset_ + 2) % span : 0;
         update();
     });
     timer_->start(60);
@@ -21,9 +22,8 @@ QSize Marquee::sizeHint() const {
 void Marquee::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int textWidth = fontMetrics().horizontalAdvance(text_);
-    const int span = width() + textWidth;
     // Enters at the right edge and leaves at the left one, then again.
-    const int x = width() - (span > 0 ? offset_ % span : 0);
+    const int x = width() - offset_;
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(QRect(x, 0, textWidth + 4, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
 }

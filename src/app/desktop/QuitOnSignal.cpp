@@ -10,9 +10,11 @@ namespace sigap {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_received = 0;
 
 // Only async-signal-safe work here: the event loop does the rest.
-void onSignal(int) {
+void onSignal(int signal) {
+    g_received = signal;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &byte, 1);
 }
@@ -33,6 +35,10 @@ QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     for (const int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &action, nullptr);
+}
+
+int QuitOnSignal::received() const {
+    return g_received;
 }
 
 QuitOnSignal::~QuitOnSignal() {

@@ -6,13 +6,15 @@ class QSocketNotifier;
 
 namespace sigap {
 
-// Ends the event loop on SIGTERM, SIGINT and SIGHUP, so that a session
-// logout closes the databases as the frame's own "Sair" does. Without it the
-// embedded database engine takes the signal and the program stays.
+// Ends the event loop on SIGTERM, SIGINT and SIGHUP. The embedded database
+// engine takes these signals too and shuts itself down, but leaves the
+// program running: without this a session logout would not end it.
 class QuitOnSignal : public QObject {
 public:
     explicit QuitOnSignal(QObject* parent = nullptr);
     ~QuitOnSignal() override;
+    // The signal that ended the loop, or 0.
+    int received() const;
 
 private:
     QSocketNotifier* notifier_ = nullptr;
