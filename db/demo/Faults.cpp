@@ -40,7 +40,8 @@ QString shown(QDate d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-template <typename List, typename Pred> auto firstOf(const List& list, Pred pred, const char* what) {
+template <typename List, typename Pred>
+auto firstOf(const List& list, Pred pred, const char* what) {
     const auto it = std::find_if(list.cbegin(), list.cend(), pred);
     if (it == list.cend())
         throw Error(QStringLiteral("Demonstração: sem %1 para semear a falha.")
@@ -126,8 +127,7 @@ public:
     void restosUnit() {
         // One without annulments: its annulment rows would carry the unit too.
         const auto c = firstOf(
-            ex_.commitments,
-            [](const Commitment& c) { return c.resto && c.annulments.isEmpty(); },
+            ex_.commitments, [](const Commitment& c) { return c.resto && c.annulments.isEmpty(); },
             "resto a pagar");
         change(QStringLiteral("update DESPES set CODLO_ANT = null where PKEMP = ?"), {c->pkemp});
         change(QStringLiteral("update FRESPA set CODLO_ANT = null where PKEMP = ?"), {c->pkemp});
@@ -183,13 +183,14 @@ QList<Fault> seedFaults(const QString& database, const Exercise& exercise) {
     connection.open(settings);
     db::Transaction tr(connection);
     Seeder s(tr, exercise);
+    // Listed in the order of the months that show them.
     s.entityWithoutCode();
-    s.unapportionedPayment();
-    s.monthRoutine();
-    s.revenueJournal();
-    s.expenseJournal();
     s.restosUnit();
     s.revenueForecast();
+    s.expenseJournal();
+    s.revenueJournal();
+    s.monthRoutine();
+    s.unapportionedPayment();
     tr.commit();
     return s.seeded;
 }

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "db/demo/Demo.h"
+#include "export/ui/FrmXML.h"
 #include "params/ConfigEntidade.h"
 #include "params/ConfigUnidade.h"
 #include "params/UConfigTCE.h"
@@ -196,10 +197,10 @@ TEST_F(MainWindow, OneChildAtATime) {
 }
 
 TEST_F(MainWindow, WindowsOfLaterWorkSayTheyAreNotAvailable) {
-    for (const char* caption : {"Gerar Arquivos", "Subsídios Vereadores", "Balanc.de Verificação",
-                                "Abrir Arquivos XML   ", "Restos à Pagar", "Trava SIGAP",
-                                "Liquidação", "Tipo Doc. Financeiro", "Notas Fiscais",
-                                "Detalhamento F. R.", "Comprov. Liquidação", "Publicação LRF"}) {
+    for (const char* caption :
+         {"Subsídios Vereadores", "Balanc.de Verificação", "Abrir Arquivos XML   ",
+          "Restos à Pagar", "Trava SIGAP", "Liquidação", "Tipo Doc. Financeiro", "Notas Fiscais",
+          "Detalhamento F. R.", "Comprov. Liquidação", "Publicação LRF"}) {
         SCOPED_TRACE(caption);
         port.shown.clear();
         click(QString::fromUtf8(caption));
@@ -208,6 +209,13 @@ TEST_F(MainWindow, WindowsOfLaterWorkSayTheyAreNotAvailable) {
         EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("ainda não está disponível")));
         EXPECT_EQ(window->activeChild(), nullptr);
     }
+}
+
+TEST_F(MainWindow, GerarArquivosOpensTheExportWindowAsTheChild) {
+    port.shown.clear();
+    click(QStringLiteral("Gerar Arquivos"));
+    ASSERT_NE(window->activeChild(), nullptr);
+    EXPECT_NE(qobject_cast<TFrmXML*>(window->activeChild()), nullptr);
 }
 
 TEST_F(MainWindow, LastErrorLogNeedsItsFile) {

@@ -102,11 +102,10 @@ int runDemo(const Args& args) {
     const QString ini = demo::createInstallation(o, port, &faults);
     // stdout keeps only the path; where each fault shows goes to stderr.
     for (const demo::Fault& f : faults) {
-        const QString where =
-            f.month == 0 ? QStringLiteral("lista de entidades")
-                         : QStringLiteral("--entity 01 --month %1 --groups %2")
-                               .arg(f.month, 2, 10, QChar(u'0'))
-                               .arg(f.groups.join(u','));
+        const QString where = f.month == 0 ? QStringLiteral("lista de entidades")
+                                           : QStringLiteral("--entity 01 --month %1 --groups %2")
+                                                 .arg(f.month, 2, 10, QChar(u'0'))
+                                                 .arg(f.groups.join(u','));
         std::fprintf(stderr, "falha semeada (%s): %s\n", where.toUtf8().constData(),
                      f.text.toUtf8().constData());
     }

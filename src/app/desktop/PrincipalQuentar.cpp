@@ -1,5 +1,7 @@
 #include "PrincipalQuentar.h"
 
+#include "export/ui/FrmXML.h"
+
 #include "GroupBar.h"
 #include "Marquee.h"
 #include "app/shell/Annex.h"
@@ -329,7 +331,11 @@ void TFrmPrincipalQuentar::notAvailable(const QString& caption) {
 }
 
 void TFrmPrincipalQuentar::openExportWindow() {
-    notAvailable(QStringLiteral("Gerar Arquivos"));
+    auto* window = new TFrmXML(dm_);
+    // A run must not lose its window: the frame's buttons wait for it to end.
+    connect(window, &TFrmXML::runningChanged, this,
+            [this](bool running) { setRunControlsEnabled(!running); });
+    openChild(window);
 }
 
 void TFrmPrincipalQuentar::showExportLog(const RecordSet&) {
