@@ -22,8 +22,6 @@
 namespace sigap::demo {
 namespace {
 
-using db::Value;
-
 constexpr int kQuietMonth = 1;
 constexpr int kExpenseMonth = 2;
 constexpr int kRevenueMonth = 3;
