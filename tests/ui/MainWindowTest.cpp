@@ -239,11 +239,13 @@ TEST_F(MainWindow, LastErrorLogNeedsItsFile) {
     EXPECT_EQ(shown[0].text, missing);
 
     RecordSet entries({{"ARQUIVO", {}, FieldType::Text, 40}, {"LINHA", {}, FieldType::Integer}});
-    entries.appendRow();
+    entries.setValue(entries.appendRow(), "ARQUIVO", QStringLiteral("EMPENHO.XML"));
     datapacket::save(entries, log);
+    QString printed;
+    window->setLogReportViewer([&](const RecordSet& r) { printed = r.text(0, "ARQUIVO"); });
     shown = shownAfterClick();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_NE(shown[0].text, missing); // read: handed to the report
+    EXPECT_TRUE(shown.isEmpty()); // read: handed to the report
+    EXPECT_EQ(printed, QStringLiteral("EMPENHO.XML"));
 }
 
 TEST_F(MainWindow, AnnexProgramMissingFromTheProgramFolder) {

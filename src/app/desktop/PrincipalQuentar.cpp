@@ -1,5 +1,7 @@
 #include "PrincipalQuentar.h"
 
+#include "export/report/LogReport.h"
+#include "export/report/LogReportPreview.h"
 #include "export/ui/FrmXML.h"
 
 #include "GroupBar.h"
@@ -338,8 +340,12 @@ void TFrmPrincipalQuentar::openExportWindow() {
     openChild(window);
 }
 
-void TFrmPrincipalQuentar::showExportLog(const RecordSet&) {
-    notAvailable(QStringLiteral("Último Log de Erros"));
+void TFrmPrincipalQuentar::showExportLog(const RecordSet& log) {
+    if (logReportViewer_) {
+        logReportViewer_(log);
+        return;
+    }
+    previewLogReport(log, loadLogReportHeader(dm_), this);
 }
 
 void TFrmPrincipalQuentar::closeActiveChild() {

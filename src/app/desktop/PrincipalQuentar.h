@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/shell/Startup.h"
 
 #include <QMainWindow>
@@ -36,8 +38,12 @@ public:
     // Hook of the export window ("Gerar Arquivos"): open TFrmXML here as a
     // child window with openChild().
     void openExportWindow();
-    // Hook of the export log report: prints the loaded "ERROLOG.XML".
+    // Prints the loaded "ERROLOG.XML" through the log report (a preview).
     void showExportLog(const RecordSet& log);
+    // Replaces the preview, for tests that must not open a modal dialog.
+    void setLogReportViewer(std::function<void(const RecordSet&)> viewer) {
+        logReportViewer_ = std::move(viewer);
+    }
 
     // Closes and frees the active child, then shows this one maximised in
     // the frame; the frame owns it from now on.
@@ -85,6 +91,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDM& dm_;
+    std::function<void(const RecordSet&)> logReportViewer_;
     UserPort& port_;
     startup::Installation installation_;
     startup::Display displayed_;
