@@ -21,6 +21,31 @@ int main(int argc, char** argv) {
     const QFileInfo info(out);
     const QString running =
         info.path() + "/" + info.completeBaseName() + "-running." + info.suffix();
+    if (argc > 2) {
+        // A real run with the built-in generators on an installation's sirca.ini.
+        try {
+            TDM dm(QString::fromLocal8Bit(argv[2]));
+            dm.connectCurrent();
+            RecordingUserPort port;
+            port.onMessage = [](const RecordingUserPort::Shown& s) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(s.title), qPrintable(s.text));
+            };
+            TFrmXML w(dm);
+            w.setUserPort(&port);
+            w.resize(1000, 860);
+            w.show();
+            w.findChild<QCheckBox*>("box0")->setChecked(true);
+            w.findChild<QCheckBox*>("box1")->setChecked(true);
+            w.findChild<QLineEdit*>("EditOrgao")->setText("1");
+            w.findChild<QLineEdit*>("EditUnidade")->setText("1");
+            w.findChild<QPushButton*>("btGerar")->click();
+            QApplication::processEvents();
+            return w.grab().save(out) ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     try {
         WindowInstallation inst(QString(kTwoEntities) + R"(
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'FUNDO MUNICIPAL DE SAÚDE', 91);
