@@ -1,6 +1,7 @@
 #include "app/ui/DialogPort.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,7 +39,7 @@ void DialogPort::message(const QString& title, const QString& text, Icon icon) {
 }
 
 bool DialogPort::ask(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, qtText(text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(qtIcon(questionIcon_), title, qtText(text), QMessageBox::Yes | QMessageBox::No,
                     parent_);
     box.setDefaultButton(QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
@@ -48,6 +49,10 @@ bool DialogPort::ask(const QString& title, const QString& text) {
 
 void DialogPort::yield() {
     QCoreApplication::processEvents();
+}
+
+QString DialogPort::chooseFolder(const QString& title) {
+    return QFileDialog::getExistingDirectory(parent_, title);
 }
 
 } // namespace sigap

@@ -129,7 +129,7 @@ private:
 };
 
 TFrmXML::TFrmXML(TDM& dm, QWidget* parent)
-    : QWidget(parent), dm_(dm), dialogs_(this), messages_(&dialogs_),
+    : QWidget(parent), dm_(dm), dialogs_(this, UserPort::Icon::Warning), messages_(&dialogs_),
       port_(std::make_unique<Port>(*this)) {
     setObjectName(QStringLiteral("FrmXML"));
     setWindowTitle(QStringLiteral("Gerador de Arquivos XML para o SIGAP"));

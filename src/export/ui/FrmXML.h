@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/ui/DialogPort.h"
 #include "data/DataModule.h"
 #include "data/RecordSet.h"
 #include "export/ExportRun.h"
-#include "export/ui/MessageBoxPort.h"
 
 #include <QWidget>
 #include <array>
@@ -65,7 +65,7 @@ private:
     void saveSettings();
 
     TDM& dm_;
-    MessageBoxPort dialogs_;
+    DialogPort dialogs_;
     UserPort* messages_;
     std::unique_ptr<Port> port_;
     std::function<void(ExportRequest&)> customise_;
