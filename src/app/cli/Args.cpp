@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "data/DataModule.h"
 #include "data/HostConfig.h"
 
 #include <QFileInfo>
@@ -44,6 +45,21 @@ int Args::intOption(const QString& name, int def, int min, int max) const {
 QString Args::iniPath() const {
     const QString given = option(QStringLiteral("ini"));
     return given.isEmpty() ? defaultIniPath() : QFileInfo(given).absoluteFilePath();
+}
+
+std::unique_ptr<TDM> connectedDataModule(const QString& iniPath) {
+    if (!QFileInfo(iniPath).isFile())
+        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(iniPath));
+    auto dm = std::make_unique<TDM>(iniPath);
+    QString detail;
+    if (!dm->clientAvailable(&detail))
+        throw Error(kMissingClientMessage + QStringLiteral(" ") + detail);
+    try {
+        dm->connectCurrent();
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Erro ao Conectar com a Base de Dados! %1").arg(e.message()));
+    }
+    return dm;
 }
 
 void printLine(const QString& text) {

@@ -3,6 +3,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace sigap {
+class TDM;
+}
 
 namespace sigap::cli {
 
@@ -32,6 +37,10 @@ private:
     QStringList flags_;
     QStringList positional_;
 };
+
+// The data module of the ini, connected to the current year's database; a
+// missing ini, client or database is a configuration or database error.
+std::unique_ptr<TDM> connectedDataModule(const QString& iniPath);
 
 void printLine(const QString& text);  // stdout
 void printError(const QString& text); // stderr, one line

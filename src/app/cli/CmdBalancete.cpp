@@ -4,7 +4,6 @@
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
 
-#include <QFileInfo>
 
 namespace sigap::cli {
 
@@ -24,18 +23,8 @@ int runBalancete(const Args& args) {
         entity = QStringLiteral("0");
     }
 
-    const QString ini = args.iniPath();
-    if (!QFileInfo(ini).isFile())
-        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini));
-    TDM dm(ini);
-    QString detail;
-    if (!dm.clientAvailable(&detail))
-        throw Error(kMissingClientMessage + QStringLiteral(" ") + detail);
-    try {
-        dm.connectCurrent();
-    } catch (const Error& e) {
-        throw Error(QStringLiteral("Erro ao Conectar com a Base de Dados! %1").arg(e.message()));
-    }
+    const std::unique_ptr<TDM> connected = connectedDataModule(args.iniPath());
+    TDM& dm = *connected;
 
     ConsolePort port;
     const balance::BalanceResult result =

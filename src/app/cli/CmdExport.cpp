@@ -122,18 +122,8 @@ int runExport(const Args& args) {
     if (closed && month != 12)
         throw UsageError{QStringLiteral("--closed vale apenas para dezembro (--month 12)")};
 
-    const QString ini = args.iniPath();
-    if (!QFileInfo(ini).isFile())
-        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini));
-    TDM dm(ini);
-    QString detail;
-    if (!dm.clientAvailable(&detail))
-        throw Error(kMissingClientMessage + QStringLiteral(" ") + detail);
-    try {
-        dm.connectCurrent();
-    } catch (const Error& e) {
-        throw Error(QStringLiteral("Erro ao Conectar com a Base de Dados! %1").arg(e.message()));
-    }
+    const std::unique_ptr<TDM> connected = connectedDataModule(args.iniPath());
+    TDM& dm = *connected;
 
     CliExportPort port(args.flag(QStringLiteral("yes")));
     const EntityList entities = loadEntities(dm, port);
