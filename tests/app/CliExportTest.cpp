@@ -7,23 +7,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "RunSigap.h"
+
 using namespace sigap;
 
 namespace {
 
-struct ExportRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ExportRun run(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(SIGAP_CLI_PATH), args);
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using ExportRun = sigap::test::CliRun;
+const auto run = sigap::test::sigap;
 
 // One demo installation for the whole suite: building it takes seconds.
 class CliExport : public ::testing::Test {

@@ -6,21 +6,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "RunSigap.h"
+
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun sigap(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(SIGAP_CLI_PATH), args);
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using sigap::test::CliRun;
+using sigap::test::sigap;
 
 QString writeIni(const QTemporaryDir& dir, const QString& body) {
     const QString path = dir.filePath("sirca.ini");
