@@ -17,7 +17,8 @@ struct Options {
     int year = 0;  // exercise year; 0 = kDefaultYear
     int scale = 1; // multiplies the movement volumes (and the municipality's size)
     quint64 seed = 20110101;
-    bool faults = false; // seed one fault per stop of the export run (see Fault)
+    bool faults = false;    // seed one fault per stop of the export run (see Fault)
+    bool logFaults = false; // seed one fault per entry the files log; no stop
 };
 
 // A fault seeded on top of the coherent demo: one link of the exercise's data
@@ -33,12 +34,15 @@ struct Fault {
         ExpenseJournal,       // a commitment missing from the journal: stops its month
         RestosUnit,           // a resto without its prior-year unit: stops group 0
         RevenueForecast,      // forecast unlike the budget: logged with group 3, no stop
+        LogEntry,             // --log-faults: an entry a file logs (file, description)
     };
     Kind kind;
-    int month = 0;      // reference month that shows it; 0 for the entity list
-    QStringList groups; // the groups to tick, named as `sigap export --groups` takes them
-    QString key;        // the row broken: EMPRESA, ORDPG, TRAVA, NLANC, PKEMP or CODRE
-    QString text;       // what was seeded, one line for whoever made the demo
+    int month = 0;       // reference month that shows it; 0 for the entity list
+    QStringList groups;  // the groups to tick, named as `sigap export --groups` takes them
+    QString key;         // the row broken: EMPRESA, ORDPG, TRAVA, NLANC, PKEMP or CODRE
+    QString text;        // what was seeded, one line for whoever made the demo
+    QString file;        // LogEntry: the file the entry is logged under (ARQUIVO)
+    QString description; // LogEntry: its description, as logged (DESCRICAO)
 };
 
 // The host schema this program relies on, as shipped in the program.
@@ -47,8 +51,9 @@ QString hostSchema();
 // Creates sirca.ini and the current- and previous-year databases filled with a
 // coherent sample municipality. Returns the path of the sirca.ini written.
 // Refuses (sigap::Error) a folder that already holds sirca.ini or either
-// database; on failure removes what it created. With options.faults, the
-// faults seeded go to `faults` when given.
+// database; on failure removes what it created. With options.faults or
+// options.logFaults (not both: a stop would hide the entries), the faults
+// seeded go to `faults` when given.
 QString createInstallation(const Options& options, UserPort& port, QList<Fault>* faults = nullptr);
 
 } // namespace sigap::demo

@@ -165,7 +165,7 @@ private:
     }
     void add(Fault::Kind kind, int month, const QStringList& groups, const QString& key,
              const QString& text) {
-        seeded.append({kind, month, groups, key, text});
+        seeded.append({kind, month, groups, key, text, {}, {}});
     }
 
     db::Transaction& tr_;

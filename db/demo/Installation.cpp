@@ -5,6 +5,7 @@
 #include "data/SqlScript.h"
 #include "db/demo/Demo.h"
 #include "db/demo/Faults.h"
+#include "db/demo/LogFaults.h"
 #include "db/demo/Writer.h"
 #include "db/demo/Year.h"
 
@@ -81,6 +82,9 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     if (options.scale < 1)
         throw Error(
             QStringLiteral("A escala da demonstração deve ser um número inteiro a partir de 1."));
+    if (options.faults && options.logFaults)
+        throw Error(QStringLiteral("Escolha --faults ou --log-faults: as paradas da exportação "
+                                   "esconderiam as entradas do log."));
     const int year = options.year == 0 ? kDefaultYear : options.year;
     if (year < 2001 || year > 2099)
         throw Error(QStringLiteral("Exercício inválido para a demonstração: %1.").arg(year));
@@ -137,6 +141,11 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     // On top of the coherent year, so that the clean demo stays the same.
     if (options.faults) {
         const QList<Fault> seeded = seedFaults(current, exercise);
+        if (faults) *faults = seeded;
+    }
+    if (options.logFaults) {
+        const QList<Fault> seeded =
+            seedLogFaults(current, exercise, paths.retornaCaminho(QStringLiteral("D")));
         if (faults) *faults = seeded;
     }
 

@@ -3,6 +3,7 @@
 // global and run in a fixed order, a stop writes nothing, and the clean demo
 // made with the same options passes the same combinations.
 #include "data/DataModule.h"
+#include "db/DemoExport.h"
 #include "db/DemoSupport.h"
 #include "export/ExportRun.h"
 
@@ -21,34 +22,6 @@ namespace {
 
 using Kind = demo::Fault::Kind;
 using Outcome = ExportResult::Outcome;
-
-// Keeps every message and answers Yes to the December question, as `--yes` does.
-class RecordingPort : public ExportPort {
-public:
-    struct Shown {
-        QString title, text;
-    };
-    QList<Shown> shown;
-    bool started = false;
-
-    void message(const QString& title, const QString& text, Icon) override {
-        shown.append({title, text});
-    }
-    bool ask(const QString&, const QString&) override { return true; }
-    void runStarted() override { started = true; }
-};
-
-std::array<bool, 4> groupsOf(const QString& names) {
-    static const QStringList known = {"negocios", "complementares", "relacionamento", "orcamento"};
-    std::array<bool, 4> groups{};
-    for (const QString& name : names.split(u',')) {
-        if (name == u"all")
-            groups.fill(true);
-        else
-            groups[size_t(known.indexOf(name))] = true;
-    }
-    return groups;
-}
 
 QByteArray contentOf(const QString& path) {
     QFile f(path);
@@ -97,22 +70,9 @@ protected:
         return PathResolver(iniOf(faulty)).currentDatabase();
     }
 
-    // The run of entity 01 as the command line starts it: the entity item as listed.
     static ExportResult run(bool faulty, int month, const QString& groups, bool check,
                             const QString& out, RecordingPort& port) {
-        TDM dm(iniOf(faulty));
-        dm.connectCurrent();
-        RecordingPort listing;
-        ExportRequest req;
-        for (const EntityItem& e : loadEntities(dm, listing).items)
-            if (e.code == u"01") req.entityItem = e.item;
-        req.monthItem = monthItems().at(month - 1);
-        req.groups = groupsOf(groups);
-        req.orgao = QStringLiteral("1");
-        req.unidade = QStringLiteral("1");
-        req.outputFolder = out;
-        req.check = check;
-        return gerar(dm, port, req);
+        return exportEntity01(iniOf(faulty), month, groups, check, out, port);
     }
 
     static inline std::unique_ptr<Made> faulty_;

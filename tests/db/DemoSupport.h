@@ -32,16 +32,17 @@ struct Made {
 };
 
 // The folder has an accent so that sirca.ini must hold it in the host's code page.
-// With `faults`, the demo of --faults and what it seeded.
+// With `faults`, the demo of --faults (or of --log-faults) and what it seeded.
 inline std::unique_ptr<Made> make(int scale, quint64 seed = demo::Options().seed,
-                                  QList<demo::Fault>* faults = nullptr) {
+                                  QList<demo::Fault>* faults = nullptr, bool logFaults = false) {
     auto m = std::make_unique<Made>();
     ScriptedPort port;
     demo::Options o;
     o.dir = QDir(m->dir.path()).filePath(QStringLiteral("Demonstração/SIRCA_8"));
     o.scale = scale;
     o.seed = seed;
-    o.faults = faults != nullptr;
+    o.faults = faults != nullptr && !logFaults;
+    o.logFaults = faults != nullptr && logFaults;
     QElapsedTimer timer;
     timer.start();
     m->ini = demo::createInstallation(o, port, faults);

@@ -97,6 +97,7 @@ int runDemo(const Args& args) {
     o.year = args.intOption(QStringLiteral("year"), 0, 2001, 2099);
     o.scale = args.intOption(QStringLiteral("scale"), 1, 1, 1000);
     o.faults = args.flag(QStringLiteral("faults"));
+    o.logFaults = args.flag(QStringLiteral("log-faults"));
     ConsolePort port;
     QList<demo::Fault> faults;
     const QString ini = demo::createInstallation(o, port, &faults);
@@ -106,8 +107,10 @@ int runDemo(const Args& args) {
                                            : QStringLiteral("--entity 01 --month %1 --groups %2")
                                                  .arg(f.month, 2, 10, QChar(u'0'))
                                                  .arg(f.groups.join(u','));
-        std::fprintf(stderr, "falha semeada (%s): %s\n", where.toUtf8().constData(),
-                     f.text.toUtf8().constData());
+        const QString logged =
+            f.file.isEmpty() ? QString() : QStringLiteral(" → %1: %2").arg(f.file, f.description);
+        std::fprintf(stderr, "falha semeada (%s): %s%s\n", where.toUtf8().constData(),
+                     f.text.toUtf8().constData(), logged.toUtf8().constData());
     }
     printLine(ini);
     return Ok;

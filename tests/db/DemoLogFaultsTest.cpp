@@ -1,0 +1,84 @@
+// The demo of --log-faults as the export meets it: every problem seeded is
+// logged, under its file, by the run of the month and groups it names, and
+// the run goes to its end; the clean demo logs nothing for the same runs.
+#include "data/Paths.h"
+#include "data/RecordSet.h"
+#include "db/DemoExport.h"
+#include "db/DemoSupport.h"
+
+#include <QMap>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace sigap;
+using namespace sigap::test;
+
+namespace {
+
+using Outcome = ExportResult::Outcome;
+
+class DemoLogFaultsTest : public DemoTest {
+public:
+    static void SetUpTestSuite() {
+        DemoTest::SetUpTestSuite();
+        if (!faulty_) faulty_ = make(1, demo::Options().seed, &faults_, true);
+    }
+
+protected:
+    // The runs that show the faults: month and groups, each once.
+    static QMap<QPair<int, QString>, QList<demo::Fault>> runs() {
+        QMap<QPair<int, QString>, QList<demo::Fault>> out;
+        for (const demo::Fault& f : faults_)
+            out[{f.month, f.groups.join(u',')}].append(f);
+        return out;
+    }
+
+    static inline std::unique_ptr<Made> faulty_;
+    static inline QList<demo::Fault> faults_;
+};
+
+QSet<QString> entriesOf(const ExportResult& r) {
+    QSet<QString> out;
+    for (qsizetype i = 0; i < r.log.rowCount(); ++i)
+        out << r.log.text(i, "ARQUIVO") + u'|' + r.log.text(i, "DESCRICAO");
+    return out;
+}
+
+TEST_F(DemoLogFaultsTest, EveryFaultIsLoggedUnderItsFileAndTheRunGoesOn) {
+    ASSERT_FALSE(faults_.isEmpty());
+    const auto all = runs();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        SCOPED_TRACE(QStringLiteral("mês %1, grupos %2")
+                         .arg(it.key().first)
+                         .arg(it.key().second)
+                         .toStdString());
+        RecordingPort port;
+        const ExportResult r =
+            exportEntity01(faulty_->ini, it.key().first, it.key().second, true, {}, port);
+        EXPECT_EQ(r.outcome, Outcome::WithErrors) << r.message;
+        EXPECT_TRUE(port.started) << r.message;
+        const QSet<QString> logged = entriesOf(r);
+        for (const demo::Fault& f : it.value()) {
+            EXPECT_EQ(f.kind, demo::Fault::Kind::LogEntry);
+            EXPECT_TRUE(logged.contains(f.file + u'|' + f.description))
+                << f.text << " → " << f.file << ": " << f.description;
+        }
+    }
+}
+
+TEST_F(DemoLogFaultsTest, TheCleanDemoLogsNothingForTheSameRuns) {
+    const auto all = runs();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        SCOPED_TRACE(QStringLiteral("mês %1, grupos %2")
+                         .arg(it.key().first)
+                         .arg(it.key().second)
+                         .toStdString());
+        RecordingPort port;
+        const ExportResult r =
+            exportEntity01(demo_->ini, it.key().first, it.key().second, true, {}, port);
+        EXPECT_EQ(r.outcome, Outcome::Success) << r.message;
+        EXPECT_EQ(entriesOf(r), QSet<QString>());
+    }
+}
+
+} // namespace
