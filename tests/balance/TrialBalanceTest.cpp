@@ -275,6 +275,10 @@ struct StopCase {
     QString message; // empty: the refusal of a row, checked by its frame
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class TrialBalanceStopTest : public TrialBalanceTest,
                              public ::testing::WithParamInterface<StopCase> {};
 
@@ -339,7 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
                                Outcome::WriteRefused,
                                "Atenção",
                                {}}),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<StopCase>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(TrialBalanceTest, TheEntityTextIsBoundAndNeverRunAsSql) {
     ASSERT_TRUE(run(3, BalanceType::Isolado, "1").stored());
