@@ -1,8 +1,10 @@
+#include "data/CouncillorFile.h"
 #include "data/Error.h"
 #include "data/Firebird.h"
 #include "data/IniFile.h"
 #include "data/Paths.h"
 #include "data/SqlScript.h"
+#include "db/demo/Councillors.h"
 #include "db/demo/Demo.h"
 #include "db/demo/Faults.h"
 #include "db/demo/LogFaults.h"
@@ -137,6 +139,11 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
             paths.retornaCaminho(QLatin1String(code)) + QStringLiteral("LDOMETAS.XML");
         undo.file(targets);
         writeFiscalTargets(targets, *data);
+        // The câmara's councillor subsidies, which only this program's own file holds.
+        const QString vereadores =
+            paths.retornaCaminho(QLatin1String(code)) + councillors::kFile2008;
+        undo.file(vereadores);
+        writeCouncillors(vereadores, catalog, data->year, options.seed);
     }
     // On top of the coherent year, so that the clean demo stays the same.
     if (options.faults) {

@@ -23,6 +23,8 @@ QList<Fault> seedLogFaults(const QString& database, const Exercise& exercise,
     db::Transaction tr(connection);
     LogFaultSeeder s(tr, exercise, dataFolder);
     // Each family, in the order of the files.
+    seedCommitmentLogFaults(s);
+    seedRegistryLogFaults(s);
     tr.commit();
     return s.seeded;
 }

@@ -40,6 +40,8 @@ private:
 };
 
 // The families, each in its own file (LogFaults<Family>.cpp).
+void seedCommitmentLogFaults(LogFaultSeeder& s); // EMPENHO.XML
+void seedRegistryLogFaults(LogFaultSeeder& s);   // the registry files
 
 // Seeds every family in the exercise's database already written.
 QList<Fault> seedLogFaults(const QString& database, const Exercise& exercise,

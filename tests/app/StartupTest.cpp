@@ -76,7 +76,9 @@ TEST_F(DemoStartup, ConnectsBothYearsPreparesTheFilesAndRebuildsTheChart) {
     const startup::Display shown = startup::display(dm, port);
     EXPECT_TRUE(port.shown.isEmpty()) << port.texts().join('\n').toStdString();
     EXPECT_EQ(shown.installation.exercicio, QStringLiteral("2024"));
-    EXPECT_EQ(shown.councillors.preparation, councillors::Preparation::Created);
+    // The demo ships the câmara's councillor file: kept as it is.
+    EXPECT_EQ(shown.councillors.preparation, councillors::Preparation::Kept);
+    EXPECT_GT(shown.councillors.set.rowCount(), 0);
     EXPECT_TRUE(shown.chart.ancestorsRebuilt);
 
     db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
@@ -88,7 +90,7 @@ TEST_F(DemoStartup, ConnectsBothYearsPreparesTheFilesAndRebuildsTheChart) {
     const QString data = dm.paths().retornaCaminho(QStringLiteral("D"));
     EXPECT_TRUE(QFileInfo::exists(data + councillors::kFile2008));
 
-    // Shown again: the file is there, nothing is created.
+    // Shown again: still kept, nothing is created.
     ScriptedPort again;
     EXPECT_EQ(startup::display(dm, again).councillors.preparation, councillors::Preparation::Kept);
 }

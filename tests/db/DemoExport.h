@@ -37,16 +37,17 @@ inline std::array<bool, 4> groupsOf(const QString& names) {
     return groups;
 }
 
-// The run of entity 01 as the command line starts it: the entity item as
-// listed, body and unit 1; `check` runs without writing.
-inline ExportResult exportEntity01(const QString& ini, int month, const QString& groups, bool check,
-                                   const QString& out, ExportPort& port) {
+// The run of an entity ("01", "02", ...) as the command line starts it: the
+// entity item as listed, body and unit 1; `check` runs without writing.
+inline ExportResult exportEntity(const QString& ini, const QString& entity, int month,
+                                 const QString& groups, bool check, const QString& out,
+                                 ExportPort& port) {
     TDM dm(ini);
     dm.connectCurrent();
     RecordingPort listing;
     ExportRequest req;
     for (const EntityItem& e : loadEntities(dm, listing).items)
-        if (e.code == u"01") req.entityItem = e.item;
+        if (e.code == entity) req.entityItem = e.item;
     req.monthItem = monthItems().at(month - 1);
     req.groups = groupsOf(groups);
     req.orgao = QStringLiteral("1");
@@ -54,6 +55,11 @@ inline ExportResult exportEntity01(const QString& ini, int month, const QString&
     req.outputFolder = out;
     req.check = check;
     return gerar(dm, port, req);
+}
+
+inline ExportResult exportEntity01(const QString& ini, int month, const QString& groups, bool check,
+                                   const QString& out, ExportPort& port) {
+    return exportEntity(ini, QStringLiteral("01"), month, groups, check, out, port);
 }
 
 } // namespace sigap::test

@@ -328,7 +328,8 @@ TEST(MainWindowOnDemo, StartsOnTheDemoInstallation) {
     EXPECT_EQ(window.statusPane("Exerc")->text(), QStringLiteral("Ex: 2024"));
     EXPECT_EQ(window.displayed().chart.ancestorsRebuilt,
               db::scalar(tr, QStringLiteral("select EST from CADCLI")).toString() == u"RO");
-    EXPECT_EQ(window.displayed().councillors.preparation, councillors::Preparation::Created);
+    // The demo ships the câmara's councillor file.
+    EXPECT_EQ(window.displayed().councillors.preparation, councillors::Preparation::Kept);
 
     window.button(QStringLiteral("Config. da Entidade"))->click();
     auto* entities = qobject_cast<TFrmConfigEntidade*>(window.activeChild());
