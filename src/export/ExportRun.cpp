@@ -137,7 +137,7 @@ bool Run::hostDataChecks() {
     if (req_.preRunCheck) {
         const QStringList problems = req_.preRunCheck(ctx_);
         if (!problems.isEmpty()) {
-            port_.showAnalysis(QStringLiteral("Análise dos Arquivos"), problems);
+            port_.showAnalysis(QStringLiteral("TCE/RO"), problems);
             result_.analysis = problems;
             result_.outcome = Outcome::Refused;
             return false;
@@ -177,13 +177,11 @@ void Run::complete() {
     port_.runFinished();
     started_ = false;
 
-    const QString folder = ctx_.programFolder;
-    if (req_.postRunAnalysis && existsNoCase(folder, QStringLiteral("baldesro.xml")) &&
-        existsNoCase(folder, QStringLiteral("empro.xml")) &&
-        existsNoCase(folder, QStringLiteral("rubdes.xml"))) {
+    // The files may come from earlier runs of other groups.
+    if (req_.postRunAnalysis && analysisFilesPresent(ctx_.programFolder)) {
         const QStringList problems = req_.postRunAnalysis(ctx_);
         if (!problems.isEmpty()) {
-            port_.showAnalysis(QStringLiteral("Análise dos Arquivos"), problems);
+            port_.showAnalysis(QStringLiteral("TCE/RO"), problems);
             result_.analysis = problems;
             result_.outcome = Outcome::Analysis;
             return;

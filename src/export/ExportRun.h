@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/CrossChecks.h"
 #include "export/RunContext.h"
 
 #include <QDate>
@@ -66,9 +67,10 @@ struct ExportRequest {
     // saved and the lock is not set.
     bool check = false;
 
-    // Hooks of the cross-file checks; each returns the problems it found.
-    std::function<QStringList(RunContext&)> preRunCheck;
-    std::function<QStringList(RunContext&)> postRunAnalysis;
+    // Hooks of the cross-file checks; each returns the lines of the analysis
+    // window when it found a problem, nothing otherwise. An empty hook passes.
+    std::function<QStringList(RunContext&)> preRunCheck = preRunCrossCheck;
+    std::function<QStringList(RunContext&)> postRunAnalysis = postRunCrossCheck;
     // Generators by name; the built-in ones when empty.
     QHash<QString, Generator> generators;
 };

@@ -87,6 +87,10 @@ public:
         req.orgao = "2";
         req.unidade = "1";
         req.outputFolder = out;
+        // The cross-file checks have tests of their own; samples keep
+        // reinforcements and auxiliary files that would stop these runs.
+        req.preRunCheck = {};
+        req.postRunAnalysis = {};
     }
 
     // Runs only the named generators; their groups are ticked.

@@ -3,6 +3,7 @@
 #include "data/Error.h"
 #include "export/Catalogue.h"
 #include "export/ExportSettings.h"
+#include "support/FakeGenerator.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace sigap;
+using sigap::test::fakeGenerator;
 using sigap::test::TestInstallation;
 using Outcome = ExportResult::Outcome;
 
@@ -53,24 +55,6 @@ public:
     }
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
 };
-
-// Writes its catalogue file with `rows` rows, logging one problem when asked.
-Generator fakeGenerator(const QString& listedName, int rows, bool logProblem = false) {
-    return [=](RunContext& ctx) {
-        if (ctx.stopped()) return;
-        ctx.Error = false;
-        ctx.CRIAR_ARQ(listedName);
-        const FileLayout& l = layout(listedName);
-        RecordSet set = l.createRecordSet();
-        ctx.beginRows(rows);
-        for (int i = 0; i < rows; ++i) {
-            set.appendRow();
-            if (logProblem && i == 0) ctx.Log(listedName, "problema", "MÓDULO CONTAS - teste", 1);
-            if (!ctx.rowDone()) break;
-        }
-        ctx.writeFile(listedName, l.root, set);
-    };
-}
 
 QHash<QString, Generator> registryFiles() {
     return {{"orgao", fakeGenerator("ORGAO.XML", 2)},
@@ -182,7 +166,7 @@ TEST_F(ExportRunTest, ChecksBeforeTheRunStopItWithNothingWritten) {
              r.preRunCheck = [](RunContext&) { return QStringList{"reforço encontrado"}; };
          },
          {},
-         "Análise dos Arquivos",
+         "TCE/RO",
          "reforço encontrado"},
         {"payment not apportioned",
          {},

@@ -3,6 +3,7 @@
 #include "app/ui/TitlePanel.h"
 #include "data/Error.h"
 #include "export/ExportSettings.h"
+#include "export/ui/FrmAnalise.h"
 #include "export/ui/StatusIcons.h"
 
 #include <QApplication>
@@ -105,6 +106,12 @@ public:
     }
     void fileProgress(qint64 done, qint64 total) override { setBar(w_.p1, done, total); }
     void overallProgress(int done, int total) override { setBar(w_.p2, done, total); }
+    // The window keeps its own caption, "TCE/RO".
+    void showAnalysis(const QString&, const QStringList& lines) override {
+        TFrmAnalise analise(&w_);
+        analise.append(lines);
+        analise.exec();
+    }
 
 private:
     static void show(QTreeWidgetItem* item, const FileRow& row) {
