@@ -17,8 +17,9 @@ struct Options {
     int year = 0;  // exercise year; 0 = kDefaultYear
     int scale = 1; // multiplies the movement volumes (and the municipality's size)
     quint64 seed = 20110101;
-    bool faults = false;    // seed one fault per stop of the export run (see Fault)
-    bool logFaults = false; // seed one fault per entry the files log; no stop
+    bool faults = false;      // seed one fault per stop of the export run (see Fault)
+    bool logFaults = false;   // seed one fault per entry the files log; no stop
+    bool crossFaults = false; // seed what the check before every export refuses
 };
 
 // A fault seeded on top of the coherent demo: one link of the exercise's data
@@ -27,14 +28,16 @@ struct Options {
 // fault lives in a month (or group) where no earlier check stops the run.
 struct Fault {
     enum class Kind {
-        EntityWithoutCode,    // shown by the export's entity list, not by a run
-        UnapportionedPayment, // stops its month and every later one
-        MonthRoutine,         // the routine's lock is behind: stops the months after it
-        RevenueJournal,       // a revenue entry missing from the journal: stops its month
-        ExpenseJournal,       // a commitment missing from the journal: stops its month
-        RestosUnit,           // a resto without its prior-year unit: stops group 0
-        RevenueForecast,      // forecast unlike the budget: logged with group 3, no stop
-        LogEntry,             // --log-faults: an entry a file logs (file, description)
+        EntityWithoutCode,     // shown by the export's entity list, not by a run
+        UnapportionedPayment,  // stops its month and every later one
+        MonthRoutine,          // the routine's lock is behind: stops the months after it
+        RevenueJournal,        // a revenue entry missing from the journal: stops its month
+        ExpenseJournal,        // a commitment missing from the journal: stops its month
+        RestosUnit,            // a resto without its prior-year unit: stops group 0
+        RevenueForecast,       // forecast unlike the budget: logged with group 3, no stop
+        LogEntry,              // --log-faults: an entry a file logs (file, description)
+        DuplicatedLiquidation, // --cross-faults: a resto's liquidations share a number
+        Reinforcement,         // --cross-faults: a reinforcement commitment
     };
     Kind kind;
     int month = 0;       // reference month that shows it; 0 for the entity list
@@ -42,7 +45,8 @@ struct Fault {
     QString key;         // the row broken: EMPRESA, ORDPG, TRAVA, NLANC, PKEMP or CODRE
     QString text;        // what was seeded, one line for whoever made the demo
     QString file;        // LogEntry: the file the entry is logged under (ARQUIVO)
-    QString description; // LogEntry: its description, as logged (DESCRICAO)
+    QString description; // LogEntry: its description, as logged (DESCRICAO);
+                         // --cross-faults: the line of the analysis
 };
 
 // The host schema this program relies on, as shipped in the program.
@@ -51,9 +55,9 @@ QString hostSchema();
 // Creates sirca.ini and the current- and previous-year databases filled with a
 // coherent sample municipality. Returns the path of the sirca.ini written.
 // Refuses (sigap::Error) a folder that already holds sirca.ini or either
-// database; on failure removes what it created. With options.faults or
-// options.logFaults (not both: a stop would hide the entries), the faults
-// seeded go to `faults` when given.
+// database; on failure removes what it created. With one of options.faults,
+// options.logFaults and options.crossFaults (one: each hides what the others
+// show), the faults seeded go to `faults` when given.
 QString createInstallation(const Options& options, UserPort& port, QList<Fault>* faults = nullptr);
 
 } // namespace sigap::demo

@@ -5,6 +5,7 @@
 #include "data/Paths.h"
 #include "data/SqlScript.h"
 #include "db/demo/Councillors.h"
+#include "db/demo/CrossFaults.h"
 #include "db/demo/Demo.h"
 #include "db/demo/Faults.h"
 #include "db/demo/LogFaults.h"
@@ -84,9 +85,9 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     if (options.scale < 1)
         throw Error(
             QStringLiteral("A escala da demonstração deve ser um número inteiro a partir de 1."));
-    if (options.faults && options.logFaults)
-        throw Error(QStringLiteral("Escolha --faults ou --log-faults: as paradas da exportação "
-                                   "esconderiam as entradas do log."));
+    if (int(options.faults) + int(options.logFaults) + int(options.crossFaults) > 1)
+        throw Error(QStringLiteral("Escolha uma só entre --faults, --log-faults e --cross-faults: "
+                                   "as falhas de uma esconderiam as das outras."));
     const int year = options.year == 0 ? kDefaultYear : options.year;
     if (year < 2001 || year > 2099)
         throw Error(QStringLiteral("Exercício inválido para a demonstração: %1.").arg(year));
@@ -148,6 +149,10 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     // On top of the coherent year, so that the clean demo stays the same.
     if (options.faults) {
         const QList<Fault> seeded = seedFaults(current, exercise);
+        if (faults) *faults = seeded;
+    }
+    if (options.crossFaults) {
+        const QList<Fault> seeded = seedCrossFaults(current, exercise);
         if (faults) *faults = seeded;
     }
     if (options.logFaults) {

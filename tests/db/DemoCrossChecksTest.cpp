@@ -52,3 +52,58 @@ TEST_F(DemoCrossChecks, AFullDecemberExportPassesBoth) {
 }
 
 } // namespace
+
+// The demo of --cross-faults: whatever entity, month and groups, the check
+// before the run lists both seeded problems and nothing is written.
+class DemoCrossFaults : public DemoTest {
+public:
+    static void SetUpTestSuite() {
+        if (!faulty_) faulty_ = make(1, demo::Options().seed, &faults_, FaultSet::CrossChecks);
+    }
+
+protected:
+    static QString line(demo::Fault::Kind kind) {
+        for (const demo::Fault& f : faults_)
+            if (f.kind == kind) return f.description;
+        return {};
+    }
+
+    static inline std::unique_ptr<Made> faulty_;
+    static inline QList<demo::Fault> faults_;
+};
+
+TEST_F(DemoCrossFaults, EveryExportIsRefusedWithBothProblems) {
+    ASSERT_EQ(faults_.size(), 2);
+    const QString stars(75, u'*');
+    const QStringList expected = {
+        "VERIFICANDO LIQUIDAÇÕES",
+        "Erro",
+        line(demo::Fault::Kind::DuplicatedLiquidation),
+        "Solução",
+        "Clica no menu Parâmetros > Liquidação e efetue a correção.",
+        stars,
+        "VERIFICANDO EMPENHOS",
+        "Erro",
+        line(demo::Fault::Kind::Reinforcement),
+        "Solução",
+        "Efetue a correção do Empenho.",
+        stars,
+    };
+    const struct {
+        const char* entity;
+        int month;
+        const char* groups;
+    } runs[] = {{"01", 1, "all"}, {"01", 12, "negocios"}, {"02", 6, "complementares"}};
+    for (const auto& c : runs) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 mês %2 %3").arg(c.entity).arg(c.month).arg(c.groups).toStdString());
+        QTemporaryDir out;
+        RecordingPort port;
+        const ExportResult r =
+            exportEntity(faulty_->ini, c.entity, c.month, c.groups, false, out.path() + u'/', port);
+        EXPECT_EQ(r.outcome, Outcome::Refused) << r.message;
+        EXPECT_EQ(r.analysis, expected);
+        EXPECT_FALSE(port.started);
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}

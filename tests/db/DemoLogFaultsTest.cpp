@@ -21,7 +21,7 @@ class DemoLogFaultsTest : public DemoTest {
 public:
     static void SetUpTestSuite() {
         DemoTest::SetUpTestSuite();
-        if (!faulty_) faulty_ = make(1, demo::Options().seed, &faults_, true);
+        if (!faulty_) faulty_ = make(1, demo::Options().seed, &faults_, FaultSet::LogEntries);
     }
 
 protected:

@@ -32,17 +32,22 @@ struct Made {
 };
 
 // The folder has an accent so that sirca.ini must hold it in the host's code page.
-// With `faults`, the demo of --faults (or of --log-faults) and what it seeded.
+// The faults a demo is made with: those of --faults, --log-faults or --cross-faults.
+enum class FaultSet { Stops, LogEntries, CrossChecks };
+
+// With `faults`, the demo of `set` and what it seeded.
 inline std::unique_ptr<Made> make(int scale, quint64 seed = demo::Options().seed,
-                                  QList<demo::Fault>* faults = nullptr, bool logFaults = false) {
+                                  QList<demo::Fault>* faults = nullptr,
+                                  FaultSet set = FaultSet::Stops) {
     auto m = std::make_unique<Made>();
     ScriptedPort port;
     demo::Options o;
     o.dir = QDir(m->dir.path()).filePath(QStringLiteral("Demonstração/SIRCA_8"));
     o.scale = scale;
     o.seed = seed;
-    o.faults = faults != nullptr && !logFaults;
-    o.logFaults = faults != nullptr && logFaults;
+    o.faults = faults != nullptr && set == FaultSet::Stops;
+    o.logFaults = faults != nullptr && set == FaultSet::LogEntries;
+    o.crossFaults = faults != nullptr && set == FaultSet::CrossChecks;
     QElapsedTimer timer;
     timer.start();
     m->ini = demo::createInstallation(o, port, faults);

@@ -98,6 +98,7 @@ int runDemo(const Args& args) {
     o.scale = args.intOption(QStringLiteral("scale"), 1, 1, 1000);
     o.faults = args.flag(QStringLiteral("faults"));
     o.logFaults = args.flag(QStringLiteral("log-faults"));
+    o.crossFaults = args.flag(QStringLiteral("cross-faults"));
     ConsolePort port;
     QList<demo::Fault> faults;
     const QString ini = demo::createInstallation(o, port, &faults);
@@ -108,7 +109,9 @@ int runDemo(const Args& args) {
                                                  .arg(f.month, 2, 10, QChar(u'0'))
                                                  .arg(f.groups.join(u','));
         const QString logged =
-            f.file.isEmpty() ? QString() : QStringLiteral(" → %1: %2").arg(f.file, f.description);
+            !f.file.isEmpty()          ? QStringLiteral(" → %1: %2").arg(f.file, f.description)
+            : !f.description.isEmpty() ? QStringLiteral(" → TCE/RO: %1").arg(f.description)
+                                       : QString();
         std::fprintf(stderr, "falha semeada (%s): %s%s\n", where.toUtf8().constData(),
                      f.text.toUtf8().constData(), logged.toUtf8().constData());
     }

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const QString command = words.takeFirst();
     try {
         if (command == QLatin1String("demo"))
-            return runDemo(Args(words, {"ini", "year", "scale"}, {"faults", "log-faults"}));
+            return runDemo(Args(words, {"ini", "year", "scale"}, {"faults", "log-faults", "cross-faults"}));
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
         if (command == QLatin1String("export"))
