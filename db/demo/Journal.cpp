@@ -55,6 +55,68 @@ public:
                  QStringLiteral("FIXAÇÃO DA DESPESA – LEI ORÇAMENTÁRIA ANUAL"));
     }
 
+    // The host's closing routine on 31 December, per entity: expense and
+    // transfer accounts closed into net assets (32); the budget system zeroed
+    // within itself and revenue closed into net assets (33); the year's unpaid
+    // commitments inscribed as restos a pagar (34).
+    void closing() {
+        const QDate dec31(ex_.year, 12, 31);
+        QMap<int, QList<std::pair<QString, Cents>>> byEntity;
+        for (auto it = balance_.cbegin(); it != balance_.cend(); ++it)
+            if (it.value() != 0) byEntity[it.key().first].append({it.key().second, it.value()});
+        QMap<int, Cents> unpaid;
+        for (const Commitment& c : ex_.commitments) {
+            if (c.resto || !budget(ex_.fichas[c.fiche]) || c.date.year() != ex_.year) continue;
+            Cents open = c.value;
+            for (const Annulment& a : c.annulments)
+                open -= a.value;
+            for (const Payment& p : c.payments)
+                open -= p.value;
+            unpaid[ex_.entityOf(c)] += open;
+        }
+        const auto budgetSystem = [](const QString& b) {
+            return (b.startsWith(u"19") || b.startsWith(u"29")) && !b.startsWith(u"199") &&
+                   !b.startsWith(u"299");
+        };
+        const auto results = [](const QString& b) {
+            return b[0] == u'3' || b[0] == u'5' || b[0] == u'6';
+        };
+        const auto revenueOrBudget = [&](const QString& b) {
+            return b[0] == u'4' || b[0] == u'9' || budgetSystem(b);
+        };
+        const QString history = QStringLiteral("ENCERRAMENTO DO EXERCÍCIO DE %1").arg(ex_.year);
+        for (auto it = byEntity.cbegin(); it != byEntity.cend(); ++it) {
+            const int ug = it.key();
+            const auto close = [&](Routine routine, const auto& closes) {
+                // Each account's balance reversed; what is not of the budget
+                // system, which closes within itself, goes to net assets.
+                Cents toNetAssets = 0;
+                for (const auto& [balco, saldo] : it.value()) {
+                    if (!closes(balco)) continue;
+                    sink_({ug, balco, dec31, saldo < 0 ? -saldo : 0, saldo > 0 ? saldo : 0, routine,
+                           history});
+                    if (!budgetSystem(balco)) toNetAssets += saldo;
+                }
+                if (toNetAssets != 0)
+                    sink_({ug, account::kNetAssets, dec31, toNetAssets > 0 ? toNetAssets : 0,
+                           toNetAssets < 0 ? -toNetAssets : 0, routine, history});
+            };
+            close(Routine::ClosingResults, results);
+            close(Routine::ClosingBudget, revenueOrBudget);
+        }
+        for (auto it = unpaid.cbegin(); it != unpaid.cend(); ++it)
+            if (it.value() > 0) {
+                sink_({it.key(), account::kRestosControl, dec31, it.value(), 0,
+                       Routine::Finalisation,
+                       QStringLiteral("INSCRIÇÃO EM RESTOS A PAGAR DO EXERCÍCIO DE %1")
+                           .arg(ex_.year)});
+                sink_({it.key(), account::kRestosToLiquidate, dec31, 0, it.value(),
+                       Routine::Finalisation,
+                       QStringLiteral("INSCRIÇÃO EM RESTOS A PAGAR DO EXERCÍCIO DE %1")
+                           .arg(ex_.year)});
+            }
+    }
+
     void month(int m) {
         budgetChanges(m);
         revenue(m);
@@ -84,6 +146,8 @@ private:
               Cents value, const QString& history, int pkemp = 0, int nlanc = 0) {
         if (value == 0) return;
         if (value < 0) return post(ug, date, routine, credit, debit, -value, history, pkemp, nlanc);
+        balance_[{ug, debit.balco}] += value;
+        balance_[{ug, credit.balco}] -= value;
         sink_({ug, debit.balco, date, value, 0, routine, history, pkemp, nlanc, debit.conta});
         sink_({ug, credit.balco, date, 0, value, routine, history, pkemp, nlanc, credit.conta});
     }
@@ -224,6 +288,7 @@ private:
 
     const Exercise& ex_;
     const PostingSink& sink_;
+    QMap<std::pair<int, QString>, Cents> balance_; // debit positive
 };
 
 } // namespace
@@ -234,6 +299,7 @@ void deriveJournal(const Exercise& exercise, const PostingSink& sink) {
     r.budgetLaw();
     for (int m = 1; m <= 12; ++m)
         r.month(m);
+    r.closing();
 }
 
 } // namespace sigap::demo

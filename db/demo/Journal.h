@@ -9,7 +9,8 @@
 // postings, each pair within one accounting system.
 namespace sigap::demo {
 
-// Entry indicator (IE) of the routine that made the posting; all below 32.
+// Entry indicator (IE) of the routine that made the posting: below 32 the
+// ordinary routines, then those of the closing of the exercise.
 enum class Routine {
     Opening = 1,
     BudgetLaw = 2,
@@ -23,7 +24,10 @@ enum class Routine {
     Payment = 10,
     ExtraPayment = 11,
     Transfer = 12,
-    Restos = 13
+    Restos = 13,
+    ClosingResults = 32, // expense and transfer accounts closed into net assets
+    ClosingBudget = 33,  // the budget system and the revenue closed
+    Finalisation = 34    // restos a pagar of the year inscribed
 };
 
 struct Posting {
@@ -42,7 +46,8 @@ struct Posting {
 using PostingSink = std::function<void(const Posting&)>;
 
 // Emits the year's postings in the order the routine makes them: openings on
-// 1 January, the budget on 2 January, then month by month.
+// 1 January, the budget on 2 January, then month by month, and the closing of
+// the exercise on 31 December.
 void deriveJournal(const Exercise& exercise, const PostingSink& sink);
 
 } // namespace sigap::demo

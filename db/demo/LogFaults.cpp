@@ -24,6 +24,7 @@ QList<Fault> seedLogFaults(const QString& database, const Exercise& exercise,
     LogFaultSeeder s(tr, exercise, dataFolder);
     // Each family, in the order of the files.
     seedCommitmentLogFaults(s);
+    seedBalanceLogFaults(s);
     seedRegistryLogFaults(s);
     tr.commit();
     return s.seeded;

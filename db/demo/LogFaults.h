@@ -41,6 +41,7 @@ private:
 
 // The families, each in its own file (LogFaults<Family>.cpp).
 void seedCommitmentLogFaults(LogFaultSeeder& s); // EMPENHO.XML
+void seedBalanceLogFaults(LogFaultSeeder& s);    // BALANCETEVERIFICACAO.XML
 void seedRegistryLogFaults(LogFaultSeeder& s);   // the registry files
 
 // Seeds every family in the exercise's database already written.

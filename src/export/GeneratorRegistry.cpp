@@ -1,5 +1,7 @@
 #include "export/ExportRun.h"
 
+#include "export/AccountExports.h"
+#include "export/BalanceExports.h"
 #include "export/CommitmentExports.h"
 #include "export/RegistryExports.h"
 
@@ -20,6 +22,11 @@ const QHash<QString, Generator>& builtInGenerators() {
         {QStringLiteral("RubricaDespesa"), RubricaDespesa},
         {QStringLiteral("Recurso"), Recurso},
         {QStringLiteral("Credor"), Credor},
+        // Trial balances and accounts.
+        {QStringLiteral("Despesa"), Despesa},
+        {QStringLiteral("Balancete"), Balancete},
+        {QStringLiteral("Conta"), Conta},
+        {QStringLiteral("ContaOperacao"), ContaOperacao},
     };
     return generators;
 }

@@ -124,7 +124,8 @@ bool RunContext::rowDone() {
     return !stopped();
 }
 
-bool RunContext::writeFile(const QString& listedName, const QString& root, const RecordSet& set) {
+bool RunContext::writeFile(const QString& listedName, const QString& root, const RecordSet& set,
+                           qint64 sourceRows) {
     if (stopped()) return false;
     struct StopAware : UserPort {
         RunContext& ctx;
@@ -146,7 +147,7 @@ bool RunContext::writeFile(const QString& listedName, const QString& root, const
         Error = true;
         Error2 = true;
     }
-    Fecha_arq(listedName, set.rowCount());
+    Fecha_arq(listedName, sourceRows >= 0 ? sourceRows : set.rowCount());
     return ok;
 }
 

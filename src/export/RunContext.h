@@ -70,8 +70,10 @@ public:
     // call per row (progress, a chance to repaint, the stop check).
     void beginRows(qint64 total);
     bool rowDone(); // false once the run is stopped
-    // GeraXML into the output folder, then Fecha_arq with the row count.
-    bool writeFile(const QString& listedName, const QString& root, const RecordSet& set);
+    // GeraXML into the output folder, then Fecha_arq with the row count (or
+    // with `sourceRows`, the rows read, for files that leave some out).
+    bool writeFile(const QString& listedName, const QString& root, const RecordSet& set,
+                   qint64 sourceRows = -1);
 
     static RecordSet newLog();
 

@@ -187,10 +187,12 @@ TEST_F(DemoTest, LargerScaleGrowsTheMovements) {
         const QString count = QStringLiteral("select count(*) from %1").arg(QLatin1String(table));
         EXPECT_GT(big.one(count).toInt(), 4 * small.one(count).toInt()) << table;
     }
-    // The reconciliation still holds for the whole year.
+    // The reconciliation still holds for the whole year (the closing of the
+    // exercise, 33 and 34, is left out as the export's reconciliation does).
     EXPECT_EQ(big.amount("select sum(VAREC) from RECEIT join RECDIS on RECDIS.FICHA = "
                          "RECEIT.FICHA where EXTRA = 'N' and not CODRE like '9%'"),
-              big.amount("select sum(CREDI) - sum(DEBIT) from CONDIA_TCE where BALCO like '4%'"));
+              big.amount("select sum(CREDI) - sum(DEBIT) from CONDIA_TCE where BALCO like '4%' "
+                         "and IE not in (33, 34)"));
 }
 
 } // namespace
