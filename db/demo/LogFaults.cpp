@@ -24,8 +24,10 @@ QList<Fault> seedLogFaults(const QString& database, const Exercise& exercise,
     LogFaultSeeder s(tr, exercise, dataFolder);
     // Each family, in the order of the files.
     seedCommitmentLogFaults(s);
+    seedRevenueLogFaults(s);
     seedBalanceLogFaults(s);
     seedRegistryLogFaults(s);
+    seedPlanningLogFaults(s);
     tr.commit();
     return s.seeded;
 }

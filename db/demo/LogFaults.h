@@ -43,6 +43,8 @@ private:
 void seedCommitmentLogFaults(LogFaultSeeder& s); // EMPENHO.XML
 void seedBalanceLogFaults(LogFaultSeeder& s);    // BALANCETEVERIFICACAO.XML
 void seedRegistryLogFaults(LogFaultSeeder& s);   // the registry files
+void seedRevenueLogFaults(LogFaultSeeder& s);    // the revenue files
+void seedPlanningLogFaults(LogFaultSeeder& s);   // the planning files
 
 // Seeds every family in the exercise's database already written.
 QList<Fault> seedLogFaults(const QString& database, const Exercise& exercise,

@@ -3,7 +3,9 @@
 #include "export/AccountExports.h"
 #include "export/BalanceExports.h"
 #include "export/CommitmentExports.h"
+#include "export/PlanningExports.h"
 #include "export/RegistryExports.h"
+#include "export/RevenueExports.h"
 
 namespace sigap {
 
@@ -22,6 +24,16 @@ const QHash<QString, Generator>& builtInGenerators() {
         {QStringLiteral("RubricaDespesa"), RubricaDespesa},
         {QStringLiteral("Recurso"), Recurso},
         {QStringLiteral("Credor"), Credor},
+        // Revenue.
+        {QStringLiteral("BalRec"), BalRec},
+        {QStringLiteral("Receita"), Receita},
+        {QStringLiteral("Decreto"), Decreto},
+        {QStringLiteral("Extra"), Extra},
+        // Planning laws.
+        {QStringLiteral("Ppa"), Ppa},
+        {QStringLiteral("PpaLoa"), PpaLoa},
+        {QStringLiteral("LoaDespesa"), LoaDespesa},
+        {QStringLiteral("LoaReceita"), LoaReceita},
         // Trial balances and accounts.
         {QStringLiteral("Despesa"), Despesa},
         {QStringLiteral("Balancete"), Balancete},
