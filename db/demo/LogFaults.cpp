@@ -27,6 +27,7 @@ QList<Fault> seedLogFaults(const QString& database, const Exercise& exercise,
     seedRevenueLogFaults(s);
     seedBalanceLogFaults(s);
     seedRegistryLogFaults(s);
+    seedExpenseLogFaults(s);
     seedPlanningLogFaults(s);
     tr.commit();
     return s.seeded;

@@ -43,6 +43,7 @@ private:
 void seedCommitmentLogFaults(LogFaultSeeder& s); // EMPENHO.XML
 void seedBalanceLogFaults(LogFaultSeeder& s);    // BALANCETEVERIFICACAO.XML
 void seedRegistryLogFaults(LogFaultSeeder& s);   // the registry files
+void seedExpenseLogFaults(LogFaultSeeder& s);    // liquidation and payment files
 void seedRevenueLogFaults(LogFaultSeeder& s);    // the revenue files
 void seedPlanningLogFaults(LogFaultSeeder& s);   // the planning files
 

@@ -243,6 +243,10 @@ void EMPENHOS(RunContext& ctx) {
     RecordSet out = l.createRecordSet();
 
     const QList<Empenho> rows = readCommitments(ctx);
+    auto numeros = std::make_shared<QSet<QString>>();
+    for (const Empenho& e : rows)
+        numeros->insert(e.columns[EMPNUMERO].toString());
+    ctx.empenhos = std::move(numeros);
     const RecordSet& credores = registrySource(ctx, Registry::Credor);
     const QStringList porCnpjCpf{QStringLiteral("CRECNPJCPF")};
     const QList<RegistryCheck> checks = registryChecks(ctx);

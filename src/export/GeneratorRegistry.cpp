@@ -3,6 +3,8 @@
 #include "export/AccountExports.h"
 #include "export/BalanceExports.h"
 #include "export/CommitmentExports.h"
+#include "export/LiquidationExports.h"
+#include "export/PaymentExports.h"
 #include "export/PlanningExports.h"
 #include "export/RegistryExports.h"
 #include "export/RevenueExports.h"
@@ -39,6 +41,11 @@ const QHash<QString, Generator>& builtInGenerators() {
         {QStringLiteral("Balancete"), Balancete},
         {QStringLiteral("Conta"), Conta},
         {QStringLiteral("ContaOperacao"), ContaOperacao},
+        // Liquidations and payments.
+        {QStringLiteral("Liquidacao"), Liquidacao},
+        {QStringLiteral("ComprovanteLiquidacao"), ComprovanteLiquidacao},
+        {QStringLiteral("Pagamento"), Pagamento},
+        {QStringLiteral("PagamentoFinanceiro"), PagamentoFinanceiro},
     };
     return generators;
 }

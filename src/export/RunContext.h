@@ -5,6 +5,7 @@
 #include "export/ExportPort.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -50,6 +51,10 @@ public:
     // The registry record sets EMPENHOS opens for its checks, kept for the
     // registry generators of the same run (RegistrySources.h).
     std::shared_ptr<RegistryCache> registries;
+    // The host numbers (EMPNUMERO) of the commitments EMPENHOS read for the
+    // file, which the liquidation files look their commitments up in; null
+    // until EMPENHOS has run.
+    std::shared_ptr<const QSet<QString>> empenhos;
 
     // A read-only transaction for the generators' queries, open for the run.
     db::Transaction& reader();
