@@ -10,6 +10,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace sigap;
 using namespace sigap::test;
 
@@ -82,3 +84,33 @@ TEST_F(DemoLogFaultsTest, TheCleanDemoLogsNothingForTheSameRuns) {
 }
 
 } // namespace
+
+// A run of every group writes all the files the analysis after the run reads:
+// it finds the payment whose liquidation was changed and the commitment
+// without its rubric; the clean demo's same run ends in success.
+TEST_F(DemoLogFaultsTest, TheAnalysisAfterAFullRunFindsWhatTheFilesLogged) {
+    const auto payment = std::find_if(faults_.cbegin(), faults_.cend(), [](const demo::Fault& f) {
+        return f.file == u"PAGAMENTO.XML" && f.description.startsWith(u"LIQUIDAÇÃO ");
+    });
+    ASSERT_NE(payment, faults_.cend());
+    HostDb db(PathResolver(faulty_->ini).currentDatabase());
+    const qint64 nempg =
+        db.one("select NEMPG from DESPES where PKEMP = ?", {payment->key.toInt()}).toInt();
+    const QString empenho = QStringLiteral("%1%2").arg(db.year()).arg(nempg, 6, 10, QChar(u'0'));
+    const QString liquidacao = payment->description.section(u' ', 1, 1);
+
+    RecordingPort port;
+    const ExportResult r = exportEntity01(faulty_->ini, payment->month, "all", true, {}, port);
+    EXPECT_EQ(r.outcome, Outcome::Analysis) << r.message;
+    EXPECT_TRUE(r.analysis.contains(QStringLiteral("LIQUIDAÇÃO: %1/%1%2 não localizado no arquivo "
+                                                   "de pagamento.")
+                                        .arg(empenho)
+                                        .arg(liquidacao.toInt(), 3, 10, QChar(u'0'))))
+        << r.analysis.join(u'\n');
+    EXPECT_TRUE(r.analysis.contains(QStringLiteral("*- FIM EMPENHOS (ERROS)-*")))
+        << r.analysis.join(u'\n');
+
+    RecordingPort clean;
+    EXPECT_EQ(exportEntity01(demo_->ini, payment->month, "all", true, {}, clean).outcome,
+              Outcome::Success);
+}
