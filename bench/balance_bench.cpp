@@ -4,9 +4,9 @@
 //   bench_balance [--scale N] [--ini sirca.ini] [--repeat N]
 //
 // Without --ini a demo installation of the given scale (default 100) is created
-// in a temporary folder and given a closing (postings 32/33 and 34 on 31
-// December) so that period 13 has something to compute. With --ini the
-// installation is used as it is; the calculation rewrites its stored balance.
+// in a temporary folder; it closes its year on 31 December (postings 32, 33
+// and 34), so period 13 has something to compute. With --ini the installation
+// is used as it is; the calculation rewrites its stored balance.
 
 #include "balance/TrialBalance.h"
 #include "data/ConsolePort.h"
@@ -32,24 +32,6 @@ public:
     void message(const QString&, const QString& text, Icon) override { last = text; }
     bool ask(const QString&, const QString&) override { return false; }
 };
-
-// The host's closing on the last day: result accounts (4.., 3..) brought to
-// zero per entity with postings 33, and one finalisation posting 34.
-void addClosing(TDM& dm, int year) {
-    db::Transaction tr = dm.startTransaction();
-    const QDate last(year, 12, 31);
-    db::Query(tr, "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) "
-                  "SELECT UG, BALCO, CAST(? AS DATE), 33, "
-                  "CASE WHEN SUM(DEBIT) < SUM(CREDI) THEN SUM(CREDI) - SUM(DEBIT) ELSE 0 END, "
-                  "CASE WHEN SUM(DEBIT) > SUM(CREDI) THEN SUM(DEBIT) - SUM(CREDI) ELSE 0 END "
-                  "FROM CONDIA_TCE WHERE IE < 32 AND (BALCO STARTING WITH '3' OR "
-                  "BALCO STARTING WITH '4') GROUP BY UG, BALCO")
-        .execute({last});
-    db::Query(tr, "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) "
-                  "SELECT FIRST 1 UG, BALCO, CAST(? AS DATE), 34, 0, 0 FROM CONDIA_TCE")
-        .execute({last});
-    tr.commit();
-}
 
 // Postings the calculation of a period reads: from the start of the exercise
 // to the period's last day (for 13, the closing date).
@@ -96,7 +78,6 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir dir;
-    bool created = false;
     if (ini.isEmpty()) {
         demo::Options o;
         o.dir = dir.filePath("demo");
@@ -106,7 +87,6 @@ int main(int argc, char** argv) {
         t.start();
         ini = demo::createInstallation(o, progress);
         std::printf("demo installation, scale %d: %.1f s\n", scale, t.elapsed() / 1000.0);
-        created = true;
     }
     TDM dm(ini);
     dm.connectCurrent();
@@ -117,7 +97,6 @@ int main(int argc, char** argv) {
         year = int(db::scalar(tr, "SELECT MEXER FROM CADCLI").toInt());
         entity = int(db::scalar(tr, "SELECT MIN(UG) FROM CONDIA_TCE WHERE UG <> 0").toInt());
     }
-    if (created) addClosing(dm, year);
     {
         db::Transaction tr = dm.startTransaction();
         postings = db::scalar(tr, "SELECT COUNT(*) FROM CONDIA_TCE").toInt();
