@@ -4,10 +4,6 @@
 #include "balance/TrialBalance.h"
 #include "data/DataModule.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QXmlStreamReader>
-
 using namespace sigap;
 using namespace sigap::test;
 
@@ -95,14 +91,8 @@ TEST(DemoClosing, DecemberExportOpenAndClosed) {
         TDM dm(made->ini);
         dm.connectCurrent();
         RecordingPort port;
-        ExportRequest req;
-        for (const EntityItem& e : loadEntities(dm, port).items)
-            if (e.code == u"01") req.entityItem = e.item;
-        req.monthItem = monthItems().at(11);
-        req.groups = groupsOf("all");
+        ExportRequest req = entityRequest(dm, "01", 12, "all");
         req.balancoFechado = closed;
-        req.orgao = QStringLiteral("1");
-        req.unidade = QStringLiteral("1");
         req.outputFolder = out.path() + u'/';
         const ExportResult r = gerar(dm, port, req);
         QStringList logged;
@@ -117,15 +107,11 @@ TEST(DemoClosing, DecemberExportOpenAndClosed) {
             rows << f.name + u'=' + f.rows;
         for (const char* name : {"BalanceteDespesa.xml", "BalanceteVerificacao.xml",
                                  "ContaDisponibilidade.xml", "ContaOperacao.xml"}) {
-            QFile f(out.path() + u'/' + QLatin1String(name));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name << rows.join(' ');
-            QXmlStreamReader xml(&f);
-            int elements = 0;
-            while (!xml.atEnd())
-                if (xml.readNext() == QXmlStreamReader::StartElement) ++elements;
-            EXPECT_FALSE(xml.hasError()) << name << xml.errorString();
+            const Parsed p = parse(out.path() + u'/' + QLatin1String(name));
+            ASSERT_NE(p.error, u"ausente") << name << rows.join(' ');
+            EXPECT_EQ(p.error, QString()) << name;
             if (QLatin1String(name) != QLatin1String("ContaOperacao.xml")) {
-                EXPECT_GT(elements, 10) << name;
+                EXPECT_GT(p.elements, 10) << name;
             }
         }
     }

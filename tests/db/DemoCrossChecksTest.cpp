@@ -19,13 +19,7 @@ TEST_F(DemoCrossChecks, AFullDecemberExportPassesBoth) {
     TDM dm(demo_->ini);
     dm.connectCurrent();
     RecordingPort port;
-    ExportRequest req;
-    for (const EntityItem& e : loadEntities(dm, port).items)
-        if (e.code == u"01") req.entityItem = e.item;
-    req.monthItem = monthItems().at(11);
-    req.groups = groupsOf("all");
-    req.orgao = "1";
-    req.unidade = "1";
+    ExportRequest req = entityRequest(dm, "01", 12, "all");
     req.check = true; // the auxiliary files go to the run's own folder
 
     bool preRan = false, postRan = false;

@@ -6,15 +6,10 @@
 #include "data/Paths.h"
 #include "db/DemoExport.h"
 #include "db/DemoSupport.h"
-#include "export/Catalogue.h"
 
-#include <QDir>
-#include <QFile>
+#include <QMap>
 #include <QSet>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 using namespace sigap;
 using namespace sigap::test;
@@ -23,85 +18,22 @@ namespace {
 
 using Outcome = ExportResult::Outcome;
 
-// A SIGAP file as read back: its root and, per tag, the values in order.
-struct Read {
-    QString root;
-    qsizetype records = 0;
-    QMap<QString, QStringList> values;
-    QString error;
-};
-
-Read read(const QString& path) {
-    Read out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        out.error = QStringLiteral("ausente");
-        return out;
-    }
-    QXmlStreamReader xml(&f);
-    int depth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            if (depth == 1) out.root = xml.name().toString();
-            if (depth == 2) ++out.records;
-            if (depth == 3) {
-                const QString tag = xml.name().toString();
-                out.values[tag].append(xml.readElementText());
-                --depth; // readElementText consumed the end element
-            }
-        } else if (xml.isEndElement()) {
-            --depth;
-        }
-    }
-    if (xml.hasError()) out.error = xml.errorString();
-    return out;
-}
-
-class DemoExpenseStagesTest : public ::testing::Test {
-public:
-    // A demo of its own: the run that writes sets the daily lock.
-    static void SetUpTestSuite() {
-        if (!demo_) demo_ = make(1);
-    }
-
-protected:
-    static inline std::unique_ptr<Made> demo_;
-};
+// A demo of its own: the run that writes sets the daily lock.
+class DemoExpenseStagesTest : public OwnDemoTest<DemoExpenseStagesTest> {};
 
 TEST_F(DemoExpenseStagesTest, DecemberNumbersAgreeAcrossTheFiles) {
-    QTemporaryDir out;
-    RecordingPort port;
-    const ExportResult r =
-        exportEntity01(demo_->ini, 12, QStringLiteral("all"), false, out.path() + u'/', port);
-    ASSERT_TRUE(port.started) << r.message;
+    const DecemberExport run(demo_->ini, QStringLiteral("01"));
+    const ExportResult& r = run.result;
+    ASSERT_TRUE(run.port.started) << r.message;
     EXPECT_EQ(r.outcome, Outcome::Success) << r.message;
 
     const QStringList names = {"EMPENHO.XML", "LIQUIDACAO.XML", "COMPROVANTELIQUIDACAO.XML",
                                "PAGAMENTO.XML", "PAGAMENTOFINANCEIRO.XML"};
-    for (qsizetype i = 0; i < r.log.rowCount(); ++i)
-        EXPECT_FALSE(names.contains(r.log.text(i, "ARQUIVO")))
-            << r.log.text(i, "ARQUIVO") << ": " << r.log.text(i, "DESCRICAO");
-
-    QMap<QString, Read> files;
-    for (const QString& name : names) {
-        SCOPED_TRACE(name);
-        const FileLayout& l = layout(name);
-        const Read f = read(QDir(out.path()).filePath(l.fileName()));
-        ASSERT_EQ(f.error, QString());
-        EXPECT_EQ(f.root, l.root);
-        EXPECT_GT(f.records, 0);
-        const auto row = std::find_if(r.files.cbegin(), r.files.cend(),
-                                      [&](const FileRow& x) { return x.name == name; });
-        ASSERT_NE(row, r.files.cend());
-        EXPECT_EQ(QString::number(f.records), row->rows);
-        EXPECT_EQ(row->status, FileRow::Status::Generated);
-        files.insert(name, f);
-    }
+    QMap<QString, Parsed> files;
+    ASSERT_NO_FATAL_FAILURE(readFilesWithRows(run, names, files));
 
     const auto set = [&](const char* file, const char* tag) {
-        const QStringList v = files[file].values[tag];
+        const QStringList v = files[file].values(tag);
         return QSet<QString>(v.cbegin(), v.cend());
     };
     const struct {
@@ -120,8 +52,8 @@ TEST_F(DemoExpenseStagesTest, DecemberNumbersAgreeAcrossTheFiles) {
     };
     for (const auto& link : links) {
         SCOPED_TRACE(std::string(link.file) + " " + link.tag);
-        const QStringList numbers = files[link.file].values[link.tag];
-        EXPECT_EQ(numbers.size(), files[link.file].records);
+        const QStringList numbers = files[link.file].values(link.tag);
+        EXPECT_EQ(numbers.size(), files[link.file].records.size());
         const QSet<QString> known = set(link.inFile, link.inTag);
         for (const QString& n : numbers)
             EXPECT_TRUE(known.contains(n)) << n << " ausente de " << link.inFile;

@@ -35,6 +35,15 @@ protected:
         return out;
     }
 
+    // The dry run of entity 01 for the month and groups of `run`.
+    static ExportResult dryRun(const Made& demo, const QPair<int, QString>& run,
+                               RecordingPort& port) {
+        return exportEntity01(demo.ini, run.first, run.second, true, {}, port);
+    }
+    static std::string trace(const QPair<int, QString>& run) {
+        return QStringLiteral("mês %1, grupos %2").arg(run.first).arg(run.second).toStdString();
+    }
+
     static inline std::unique_ptr<Made> faulty_;
     static inline QList<demo::Fault> faults_;
 };
@@ -50,13 +59,9 @@ TEST_F(DemoLogFaultsTest, EveryFaultIsLoggedUnderItsFileAndTheRunGoesOn) {
     ASSERT_FALSE(faults_.isEmpty());
     const auto all = runs();
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        SCOPED_TRACE(QStringLiteral("mês %1, grupos %2")
-                         .arg(it.key().first)
-                         .arg(it.key().second)
-                         .toStdString());
+        SCOPED_TRACE(trace(it.key()));
         RecordingPort port;
-        const ExportResult r =
-            exportEntity01(faulty_->ini, it.key().first, it.key().second, true, {}, port);
+        const ExportResult r = dryRun(*faulty_, it.key(), port);
         EXPECT_EQ(r.outcome, Outcome::WithErrors) << r.message;
         EXPECT_TRUE(port.started) << r.message;
         const QSet<QString> logged = entriesOf(r);
@@ -71,13 +76,9 @@ TEST_F(DemoLogFaultsTest, EveryFaultIsLoggedUnderItsFileAndTheRunGoesOn) {
 TEST_F(DemoLogFaultsTest, TheCleanDemoLogsNothingForTheSameRuns) {
     const auto all = runs();
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        SCOPED_TRACE(QStringLiteral("mês %1, grupos %2")
-                         .arg(it.key().first)
-                         .arg(it.key().second)
-                         .toStdString());
+        SCOPED_TRACE(trace(it.key()));
         RecordingPort port;
-        const ExportResult r =
-            exportEntity01(demo_->ini, it.key().first, it.key().second, true, {}, port);
+        const ExportResult r = dryRun(*demo_, it.key(), port);
         EXPECT_EQ(r.outcome, Outcome::Success) << r.message;
         EXPECT_EQ(entriesOf(r), QSet<QString>());
     }

@@ -7,14 +7,10 @@
 #include "data/Paths.h"
 #include "db/DemoExport.h"
 #include "db/DemoSupport.h"
-#include "export/Catalogue.h"
 
-#include <QDir>
 #include <QFile>
-#include <QXmlStreamReader>
+#include <QMap>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 using namespace sigap;
 using namespace sigap::test;
@@ -34,48 +30,8 @@ const QStringList kFiles = {
     "LoaReceita.XML",
 };
 
-struct Parsed {
-    QString root;
-    QList<QMap<QString, QString>> records;
-    QString error;
-};
-
-Parsed parse(const QString& path) {
-    Parsed p;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        p.error = QStringLiteral("ausente");
-        return p;
-    }
-    QXmlStreamReader xml(&f);
-    int depth = 0;
-    QString tag;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            if (depth == 1) p.root = xml.name().toString();
-            if (depth == 2) p.records.append(QMap<QString, QString>());
-            if (depth == 3) tag = xml.name().toString();
-        } else if (xml.isEndElement()) {
-            --depth;
-        } else if (xml.isCharacters() && depth == 3) {
-            p.records.last()[tag] += xml.text().toString();
-        }
-    }
-    if (xml.hasError()) p.error = xml.errorString();
-    return p;
-}
-
-class DemoRevenuePlanningTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite() {
-        if (!demo_) demo_ = make(1);
-    }
-
-protected:
-    static inline std::unique_ptr<Made> demo_;
-};
+// A demo of its own: the run that writes sets the daily lock.
+class DemoRevenuePlanningTest : public OwnDemoTest<DemoRevenuePlanningTest> {};
 
 TEST_F(DemoRevenuePlanningTest, DecemberFilesHaveRowsLogNothingAndParse) {
     const QString metas = PathResolver(demo_->ini).retornaCaminho("D") + "LDOMETAS.XML";
@@ -87,32 +43,13 @@ TEST_F(DemoRevenuePlanningTest, DecemberFilesHaveRowsLogNothingAndParse) {
     EXPECT_TRUE(bytes.contains("fieldtype=\"r8\""));
     EXPECT_TRUE(bytes.contains("CHANGE_LOG="));
 
-    QTemporaryDir out;
-    RecordingPort port;
-    const ExportResult r =
-        exportEntity01(demo_->ini, 12, QStringLiteral("all"), false, out.path() + u'/', port);
-    ASSERT_TRUE(port.started) << r.message;
+    const DecemberExport run(demo_->ini, QStringLiteral("01"));
+    const ExportResult& r = run.result;
+    ASSERT_TRUE(run.port.started) << r.message;
     EXPECT_NE(r.outcome, Outcome::Failed) << r.message;
     EXPECT_NE(r.outcome, Outcome::Stopped) << r.message;
-    for (qsizetype i = 0; i < r.log.rowCount(); ++i)
-        EXPECT_FALSE(kFiles.contains(r.log.text(i, "ARQUIVO")))
-            << r.log.text(i, "ARQUIVO") << ": " << r.log.text(i, "DESCRICAO");
-
     QMap<QString, Parsed> parsed;
-    for (const QString& name : kFiles) {
-        SCOPED_TRACE(name.toStdString());
-        const FileLayout& l = layout(name);
-        const auto row = std::find_if(r.files.cbegin(), r.files.cend(),
-                                      [&](const FileRow& f) { return f.name == name; });
-        ASSERT_NE(row, r.files.cend());
-        const Parsed p = parse(QDir(out.path()).filePath(l.fileName()));
-        ASSERT_EQ(p.error, QString());
-        EXPECT_EQ(p.root, l.root);
-        EXPECT_EQ(QString::number(p.records.size()), row->rows);
-        EXPECT_GT(p.records.size(), 0);
-        EXPECT_EQ(row->status, FileRow::Status::Generated);
-        parsed.insert(name, p);
-    }
+    ASSERT_NO_FATAL_FAILURE(readFilesWithRows(run, kFiles, parsed));
 
     // The six bimesters of each result add up to the planning module's
     // annual target.

@@ -18,14 +18,6 @@ QString data() {
     return QString::fromUtf8(kSampleBalances);
 }
 
-QStringList tagValues(const QByteArray& file, const QString& tag) {
-    QStringList values;
-    const QRegularExpression re("<" + tag + ">(.*)</" + tag + ">\r\n");
-    for (auto it = re.globalMatch(QString::fromLatin1(file)); it.hasNext();)
-        values << it.next().captured(1);
-    return values;
-}
-
 QStringList storedRows(ExportHarness& h, int mes) {
     db::Transaction tr(h.inst.dm().Conexao, db::Transaction::Mode::ReadOnly);
     db::Query q(tr, "SELECT UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL FROM "

@@ -5,8 +5,6 @@
 #include "export/CommitmentExports.h"
 #include "export/CommitmentNumber.h"
 
-#include <QRegularExpression>
-
 using namespace sigap;
 using namespace sigap::test;
 using Outcome = ExportResult::Outcome;
@@ -35,15 +33,6 @@ INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU
 
 QString data() {
     return QString::fromUtf8(kSampleMunicipality) + QString::fromUtf8(kMovements);
-}
-
-// The values of one tag, element by element.
-QStringList tagValues(const QByteArray& file, const QString& tag) {
-    QStringList values;
-    const QRegularExpression re("<" + tag + ">(.*)</" + tag + ">\r\n");
-    for (auto it = re.globalMatch(QString::fromLatin1(file)); it.hasNext();)
-        values << it.next().captured(1);
-    return values;
 }
 
 } // namespace
@@ -197,29 +186,10 @@ TEST(CommitmentExport, ProcurementModality) {
 // A stop inside the rows writes neither the SIGAP file nor the auxiliary file:
 // an older auxiliary file stays for the checks, the older SIGAP file is gone.
 TEST(CommitmentExport, StopLeavesNoFile) {
-    struct Case {
-        const char* generator;
-        const char* root;
-        const char* auxiliary;
-    } cases[] = {
+    const StopCase cases[] = {
         {"EMPENHOS", "Empenho", "empro.xml"},
         {"RubricaDespesa", "RubricaDespesa", "rubdes.xml"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.generator);
-        ExportHarness h(data());
-        writeBytes(h.out + c.root + ".xml", "older");
-        writeBytes(h.programFile(c.auxiliary), "older");
-        h.port.stopAtRow = 3;
-        // run() resets the port; keep the stop row.
-        h.req.generators = {{c.generator, builtInGenerators().value(c.generator)}};
-        h.req.groups = {QString(c.generator) == "EMPENHOS", QString(c.generator) != "EMPENHOS",
-                        false, false};
-        const ExportResult r = gerar(h.inst.dm(), h.port, h.req);
-        EXPECT_EQ(r.outcome, Outcome::Stopped);
-        EXPECT_FALSE(QFile::exists(h.out + c.root + ".xml"));
-        EXPECT_EQ(readAll(h.programFile(c.auxiliary)), "older");
-        ASSERT_EQ(h.port.rows.size(), 1);
-        EXPECT_EQ(h.port.rows[0].status, FileRow::Status::WithErrors);
-    }
+    for (const StopCase& c : cases)
+        expectStopLeavesNoFile(data(), c);
 }

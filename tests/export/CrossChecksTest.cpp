@@ -1,4 +1,5 @@
 #include "export/CrossChecks.h"
+#include "ExportHarness.h"
 #include "data/DataPacket.h"
 #include "data/Error.h"
 #include "export/Catalogue.h"
@@ -162,15 +163,9 @@ QStringList statements(const char* script) {
 
 class ExportWithCrossChecks : public ::testing::Test {
 protected:
-    ExportWithCrossChecks() : inst(QString::fromUtf8(kBase)) {
-        out = inst.dir() + "/saida/";
-        QDir().mkpath(out);
-        req.entityItem = "01 - PREFEITURA MUNICIPAL DE TESTE";
-        req.monthItem = "03 - MARÇO";
-        req.groups = {false, true, false, false};
-        req.orgao = "1";
-        req.unidade = "2";
-        req.outputFolder = out;
+    ExportWithCrossChecks()
+        : inst(QString::fromUtf8(kBase)), req(sigap::test::engineRequest(inst)) {
+        out = req.outputFolder;
     }
     QString program() const { return inst.dir() + "/"; }
     QString errolog() const { return inst.dataFolder() + "ERROLOG.XML"; }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "SampleMunicipality.h"
+
+#include <QString>
+
 // Liquidations, documents, payments and their apportionment on top of the
 // sample municipality (March 2011). Commitment 123 is liquidated in two parts,
 // the second one partly annulled, and paid three times with one payment
@@ -100,5 +104,10 @@ INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, PKEMP, NEMPG, NUMSUB, CHEQN, DTLAN, CON
 INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, PKEMP, NEMPG, NUMSUB, CHEQN, DTLAN, CONTA, VALOR, TIPODOCFINAN) VALUES (13, 6, 101, 77, 1, '000127', '2011-03-02', 3, 150.00, 1);
 INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, PKEMP, NEMPG, NUMSUB, CHEQN, DTLAN, CONTA, VALOR, TIPODOCFINAN) VALUES (14, 6, 105, 66, 1, '000127', '2011-03-02', 3, 120.00, 1);
 )SQL";
+
+// The sample municipality with its expense stages.
+inline QString expenseStagesScript() {
+    return QString::fromUtf8(kSampleMunicipality) + QString::fromUtf8(kExpenseStages);
+}
 
 } // namespace sigap::test

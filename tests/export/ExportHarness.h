@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -77,16 +78,46 @@ inline QByteArray expectedFile(const QString& name) {
     return bytes;
 }
 
+// The values of one tag in a written file, element by element.
+inline QStringList tagValues(const QByteArray& file, const QString& tag) {
+    QStringList values;
+    const QRegularExpression re("<" + tag + ">(.*)</" + tag + ">\r\n");
+    for (auto it = re.globalMatch(QString::fromLatin1(file)); it.hasNext();)
+        values << it.next().captured(1);
+    return values;
+}
+
+// One field of a record set, row by row.
+inline QStringList column(const RecordSet& set, const QString& field) {
+    QStringList out;
+    for (qsizetype r = 0; r < set.rowCount(); ++r)
+        out << set.text(r, field);
+    return out;
+}
+
+// The request of the engine's own tests: March of the prefeitura, the
+// complementary group, body 1 and unit 2, written into the installation's
+// "saida" folder (created here).
+inline ExportRequest engineRequest(const TestInstallation& inst) {
+    ExportRequest req;
+    req.outputFolder = inst.dir() + "/saida/";
+    QDir().mkpath(req.outputFolder);
+    req.entityItem = "01 - PREFEITURA MUNICIPAL DE TESTE";
+    req.monthItem = "03 - MARÇO";
+    req.groups = {false, true, false, false};
+    req.orgao = "1";
+    req.unidade = "2";
+    return req;
+}
+
 class ExportHarness {
 public:
-    explicit ExportHarness(const QString& data) : inst(data) {
-        out = inst.dir() + "/saida/";
-        QDir().mkpath(out);
-        req.entityItem = "01 - PREFEITURA MUNICIPAL DE TESTE";
-        req.monthItem = "03 - MARÇO";
+    explicit ExportHarness(const QString& data) : inst(data), req(engineRequest(inst)) {
+        out = req.outputFolder;
+        // run() ticks the groups of the generators it runs.
+        req.groups = {};
         req.orgao = "2";
         req.unidade = "1";
-        req.outputFolder = out;
         // The cross-file checks have tests of their own; samples keep
         // reinforcements and auxiliary files that would stop these runs.
         req.preRunCheck = {};
@@ -94,7 +125,10 @@ public:
     }
 
     // Runs only the named generators; their groups are ticked.
-    ExportResult run(const QStringList& generators) {
+    ExportResult run(const QStringList& generators) { return runStoppingAt(-1, generators); }
+
+    // The same, the user pressing "Cancela&r" once the current file reaches `row`.
+    ExportResult runStoppingAt(qint64 row, const QStringList& generators) {
         req.generators.clear();
         req.groups = {};
         for (const QString& g : generators) {
@@ -103,7 +137,17 @@ public:
                 if (s.generator == g) req.groups[size_t(s.group)] = true;
         }
         port = ListPort();
+        port.stopAtRow = row;
         return gerar(inst.dm(), port, req);
+    }
+
+    // A run whose outcome agrees with its log: a clean log is a success.
+    ExportResult runAgreeingWithLog(const QStringList& generators) {
+        const ExportResult r = run(generators);
+        EXPECT_EQ(r.outcome, r.log.isEmpty() ? ExportResult::Outcome::Success
+                                             : ExportResult::Outcome::WithErrors)
+            << port.messages.join('\n').toStdString();
+        return r;
     }
 
     QByteArray written(const QString& root) const { return readAll(out + root + ".xml"); }
@@ -114,5 +158,29 @@ public:
     ExportRequest req;
     ListPort port;
 };
+
+// A generator whose run is stopped: the file it writes, and the auxiliary
+// record-set file it leaves in the program folder.
+struct StopCase {
+    const char* generator;
+    const char* root;
+    const char* auxiliary;
+};
+
+// A stop at the third row writes neither the SIGAP file nor the auxiliary
+// file: an older auxiliary file stays for the checks, the older SIGAP file is
+// gone, and the file is listed with errors.
+inline void expectStopLeavesNoFile(const QString& data, const StopCase& c) {
+    SCOPED_TRACE(c.generator);
+    ExportHarness h(data);
+    writeBytes(h.out + c.root + ".xml", "older");
+    writeBytes(h.programFile(c.auxiliary), "older");
+    const ExportResult r = h.runStoppingAt(3, {c.generator});
+    EXPECT_EQ(r.outcome, ExportResult::Outcome::Stopped);
+    EXPECT_FALSE(QFile::exists(h.out + c.root + ".xml"));
+    EXPECT_EQ(readAll(h.programFile(c.auxiliary)), "older");
+    ASSERT_EQ(h.port.rows.size(), 1);
+    EXPECT_EQ(h.port.rows[0].status, FileRow::Status::WithErrors);
+}
 
 } // namespace sigap::test

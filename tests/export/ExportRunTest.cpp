@@ -1,4 +1,5 @@
 #include "export/ExportRun.h"
+#include "ExportHarness.h"
 #include "data/DataPacket.h"
 #include "data/Error.h"
 #include "export/Catalogue.h"
@@ -65,15 +66,8 @@ QHash<QString, Generator> registryFiles() {
 
 class ExportRunTest : public ::testing::Test {
 protected:
-    ExportRunTest() : inst(kBase) {
-        out = inst.dir() + "/saida/";
-        QDir().mkpath(out);
-        req.entityItem = "01 - PREFEITURA MUNICIPAL DE TESTE";
-        req.monthItem = "03 - MARÇO";
-        req.groups = {false, true, false, false};
-        req.orgao = "1";
-        req.unidade = "2";
-        req.outputFolder = out;
+    ExportRunTest() : inst(kBase), req(sigap::test::engineRequest(inst)) {
+        out = req.outputFolder;
         req.generators = registryFiles();
     }
 

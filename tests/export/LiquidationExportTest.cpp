@@ -1,37 +1,14 @@
 #include "ExpenseStagesSample.h"
 #include "ExportHarness.h"
-#include "SampleMunicipality.h"
 
 #include "data/DataPacket.h"
 #include "export/LiquidationExports.h"
-
-#include <QRegularExpression>
 
 using namespace sigap;
 using namespace sigap::test;
 using Outcome = ExportResult::Outcome;
 
 namespace {
-
-QString data() {
-    return QString::fromUtf8(kSampleMunicipality) + QString::fromUtf8(kExpenseStages);
-}
-
-// The values of one tag, element by element.
-QStringList tagValues(const QByteArray& file, const QString& tag) {
-    QStringList values;
-    const QRegularExpression re("<" + tag + ">(.*)</" + tag + ">\r\n");
-    for (auto it = re.globalMatch(QString::fromLatin1(file)); it.hasNext();)
-        values << it.next().captured(1);
-    return values;
-}
-
-QStringList column(const RecordSet& set, const QString& field) {
-    QStringList out;
-    for (qsizetype r = 0; r < set.rowCount(); ++r)
-        out << set.text(r, field);
-    return out;
-}
 
 const QString kLiq = "LIQUIDACAO.XML";
 const QString kComp = "COMPROVANTELIQUIDACAO.XML";
@@ -50,7 +27,7 @@ Entry semComprovante(qint64 linha, const char* empenho, const char* ficha, const
 // at commitment time, the history of the commitment when the movement has
 // none, and the restos liquidated in 2010 that every month repeats.
 TEST(LiquidationExport, FileLogAndAuxiliaryFile) {
-    ExportHarness h(data());
+    ExportHarness h(expenseStagesScript());
     const ExportResult r = h.run({"EMPENHOS", "Liquidacao"});
     ASSERT_EQ(r.outcome, Outcome::WithErrors) << h.port.messages.join('\n').toStdString();
     const QByteArray file = h.written("Liquidacao");
@@ -83,7 +60,7 @@ TEST(LiquidationExport, FileLogAndAuxiliaryFile) {
 
 // The filter takes the selected entity's rows whatever the remittance.
 TEST(LiquidationExport, ConsolidatedRemittanceKeepsTheSelectedEntity) {
-    ExportHarness h(data());
+    ExportHarness h(expenseStagesScript());
     h.req.consolidada = true;
     h.run({"EMPENHOS", "Liquidacao"});
     EXPECT_EQ(h.written("Liquidacao"), expectedFile("Liquidacao.xml"));
@@ -112,7 +89,7 @@ TEST(LiquidationExport, ReceiptsAndMissingDocuments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.consolidada ? "consolidada" : "normal");
-        ExportHarness h(data());
+        ExportHarness h(expenseStagesScript());
         h.req.consolidada = c.consolidada;
         const ExportResult r = h.run({"EMPENHOS", "Liquidacao", "ComprovanteLiquidacao"});
         EXPECT_EQ(h.written("ComprovanteLiquidacao"), expectedFile("ComprovanteLiquidacao.xml"));
@@ -129,7 +106,7 @@ TEST(LiquidationExport, ReceiptsAndMissingDocuments) {
 
 // Documents are checked only in the database's own exercise.
 TEST(LiquidationExport, MissingDocumentsOnlyInTheExercise) {
-    ExportHarness h(data());
+    ExportHarness h(expenseStagesScript());
     struct Case {
         const char* ano;
         qsizetype entries;
@@ -173,7 +150,7 @@ TEST(LiquidationExport, DocumentType) {
 // The foundation has no audit-court code: its liquidations are logged, its
 // payments go with code 0000.
 TEST(LiquidationExport, EntityWithoutCode) {
-    ExportHarness h(data());
+    ExportHarness h(expenseStagesScript());
     h.req.entityItem = "03 - FUNDAÇÃO CULTURAL DE TESTE";
     const ExportResult r = h.run({"EMPENHOS", "Liquidacao", "Pagamento"});
     EXPECT_EQ(tagValues(h.written("Liquidacao"), "liqNumeroLiquidacao"),
@@ -190,29 +167,12 @@ TEST(LiquidationExport, EntityWithoutCode) {
 
 // A stop inside the rows writes neither the SIGAP file nor the auxiliary file.
 TEST(LiquidationExport, StopLeavesNoFile) {
-    struct Case {
-        const char* generator;
-        const char* root;
-        const char* auxiliary;
-    } cases[] = {
+    const StopCase cases[] = {
         {"Liquidacao", "Liquidacao", "liqro.xml"},
         {"ComprovanteLiquidacao", "ComprovanteLiquidacao", "Compliqro.xml"},
         {"Pagamento", "Pagamento", "pagro.xml"},
         {"PagamentoFinanceiro", "PagamentoFinanceiro", "pfiro.xml"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.generator);
-        ExportHarness h(data());
-        writeBytes(h.out + c.root + ".xml", "older");
-        writeBytes(h.programFile(c.auxiliary), "older");
-        h.port.stopAtRow = 3;
-        h.req.generators = {{c.generator, builtInGenerators().value(c.generator)}};
-        h.req.groups = {true, false, false, false};
-        const ExportResult r = gerar(h.inst.dm(), h.port, h.req);
-        EXPECT_EQ(r.outcome, Outcome::Stopped);
-        EXPECT_FALSE(QFile::exists(h.out + c.root + ".xml"));
-        EXPECT_EQ(readAll(h.programFile(c.auxiliary)), "older");
-        ASSERT_EQ(h.port.rows.size(), 1);
-        EXPECT_EQ(h.port.rows[0].status, FileRow::Status::WithErrors);
-    }
+    for (const StopCase& c : cases)
+        expectStopLeavesNoFile(expenseStagesScript(), c);
 }

@@ -4,32 +4,11 @@
 
 #include "data/DataPacket.h"
 
-#include <QRegularExpression>
-
 using namespace sigap;
 using namespace sigap::test;
 using Outcome = ExportResult::Outcome;
 
 namespace {
-
-QString data() {
-    return QString::fromUtf8(kSampleMunicipality) + QString::fromUtf8(kExpenseStages);
-}
-
-QStringList tagValues(const QByteArray& file, const QString& tag) {
-    QStringList values;
-    const QRegularExpression re("<" + tag + ">(.*)</" + tag + ">\r\n");
-    for (auto it = re.globalMatch(QString::fromLatin1(file)); it.hasNext();)
-        values << it.next().captured(1);
-    return values;
-}
-
-QStringList column(const RecordSet& set, const QString& field) {
-    QStringList out;
-    for (qsizetype r = 0; r < set.rowCount(); ++r)
-        out << set.text(r, field);
-    return out;
-}
 
 const QString kPag = "PAGAMENTO.XML";
 
@@ -48,7 +27,7 @@ Entry naoEncontrada(qint64 linha, const char* liquidacao, const char* empenho) {
 // debit and credit accounts, the order without cheque with an empty credit
 // account; restos with their own year, body and unit.
 TEST(PaymentExport, FileLogAndAuxiliaryFile) {
-    ExportHarness h(data());
+    ExportHarness h(expenseStagesScript());
     const ExportResult r = h.run({"Pagamento"});
     ASSERT_EQ(r.outcome, Outcome::WithErrors) << h.port.messages.join('\n').toStdString();
     const QByteArray file = h.written("Pagamento");
@@ -87,7 +66,7 @@ TEST(PaymentExport, LiquidationOfTheSameCommitment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change ? c.change : "as is");
-        ExportHarness h(data());
+        ExportHarness h(expenseStagesScript());
         if (c.change) h.inst.exec({c.change});
         const ExportResult r = h.run({"Pagamento"});
         bool logged = false;
@@ -188,7 +167,7 @@ TEST(PaymentExport, DebitAccount) {
 // Apportionments over cheques and transfers; an annulment's with sign "-"
 // under the number of the payment annulled.
 TEST(PaymentExport, FinancialPayments) {
-    ExportHarness h(data());
+    ExportHarness h(expenseStagesScript());
     const ExportResult r = h.run({"PagamentoFinanceiro"});
     EXPECT_EQ(r.outcome, Outcome::Success) << h.port.messages.join('\n').toStdString();
     const QByteArray file = h.written("PagamentoFinanceiro");
@@ -213,7 +192,7 @@ TEST(PaymentExport, ConsolidatedRemittanceKeepsTheSelectedEntity) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.generator);
-        ExportHarness h(data());
+        ExportHarness h(expenseStagesScript());
         h.req.consolidada = true;
         h.run({c.generator});
         EXPECT_EQ(h.written(c.root), expectedFile(c.expected));

@@ -105,12 +105,7 @@ protected:
     }
     QString metas() const { return h.inst.dataFolder() + "LDOMETAS.XML"; }
 
-    ExportResult run(const QStringList& generators) {
-        const ExportResult r = h.run(generators);
-        EXPECT_EQ(r.outcome, r.log.isEmpty() ? Outcome::Success : Outcome::WithErrors)
-            << h.port.messages.join('\n').toStdString();
-        return r;
-    }
+    ExportResult run(const QStringList& generators) { return h.runAgreeingWithLog(generators); }
     ExportHarness h;
 };
 

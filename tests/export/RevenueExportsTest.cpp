@@ -4,7 +4,6 @@
 
 using namespace sigap;
 using namespace sigap::test;
-using Outcome = ExportResult::Outcome;
 
 namespace {
 
@@ -138,12 +137,7 @@ protected:
     RevenueExportsTest() : h(QString::fromUtf8(kRevenue)) { h.inst.exec(chart()); }
 
     // Runs one generator and checks the run's outcome against its log.
-    ExportResult run(const QString& generator) {
-        const ExportResult r = h.run({generator});
-        EXPECT_EQ(r.outcome, r.log.isEmpty() ? Outcome::Success : Outcome::WithErrors)
-            << h.port.messages.join('\n').toStdString();
-        return r;
-    }
+    ExportResult run(const QString& generator) { return h.runAgreeingWithLog({generator}); }
     ExportHarness h;
 };
 
