@@ -1,30 +1,16 @@
 #include "db/demo/CrossFaults.h"
 
-#include "data/Error.h"
 #include "data/Firebird.h"
+#include "db/demo/Seeding.h"
 
 #include <algorithm>
 
 namespace sigap::demo {
 namespace {
 
-template <typename Pred>
-const Commitment& firstCommitment(const Exercise& ex, Pred pred, const char* what) {
-    const auto it = std::find_if(ex.commitments.cbegin(), ex.commitments.cend(), pred);
-    if (it == ex.commitments.cend())
-        throw Error(QStringLiteral("Demonstração: sem %1 para semear a falha.")
-                        .arg(QString::fromUtf8(what)));
-    return *it;
-}
-
 int positiveLiquidations(const Commitment& c) {
     return int(std::count_if(c.liquidations.cbegin(), c.liquidations.cend(),
                              [](const Liquidation& l) { return l.value > 0; }));
-}
-
-void change(db::Transaction& tr, const QString& sql, const db::Params& params) {
-    if (db::Query(tr, sql).execute(params) == 0)
-        throw Error(QStringLiteral("Demonstração: falha não semeada: ") + sql);
 }
 
 } // namespace
@@ -40,14 +26,14 @@ QList<Fault> seedCrossFaults(const QString& database, const Exercise& ex) {
 
     // A resto liquidated twice in the year, its second liquidation typed with
     // the number of the first.
-    const Commitment& resto = firstCommitment(
-        ex, [](const Commitment& c) { return c.resto && positiveLiquidations(c) >= 2; },
+    const Commitment& resto = *firstOf(
+        ex.commitments, [](const Commitment& c) { return c.resto && positiveLiquidations(c) >= 2; },
         "resto a pagar liquidado duas vezes");
     QList<int> numbers;
     for (const Liquidation& l : resto.liquidations)
         if (l.value > 0) numbers << l.numsub;
-    change(tr, QStringLiteral("update DESLIQ set NUMSUB = ? where PKEMP = ? and NUMSUB = ?"),
-           {numbers[0], resto.pkemp, numbers[1]});
+    changeRows(tr, QStringLiteral("update DESLIQ set NUMSUB = ? where PKEMP = ? and NUMSUB = ?"),
+               {numbers[0], resto.pkemp, numbers[1]});
     // The line names the year of the resto's own date, as the check reads it.
     seeded.append({Fault::Kind::DuplicatedLiquidation,
                    1,
@@ -69,8 +55,8 @@ QList<Fault> seedCrossFaults(const QString& database, const Exercise& ex) {
     // A commitment of the câmara turned into a reinforcement of the one
     // before it on the same ficha.
     const Commitment* reinforced = nullptr;
-    const Commitment& reinforcement = firstCommitment(
-        ex,
+    const Commitment& reinforcement = *firstOf(
+        ex.commitments,
         [&](const Commitment& c) {
             if (c.resto || ex.entityOf(c) != Camara) return false;
             for (const Commitment& o : ex.commitments)
@@ -81,8 +67,8 @@ QList<Fault> seedCrossFaults(const QString& database, const Exercise& ex) {
             return false;
         },
         "empenho da câmara com outro na mesma ficha");
-    change(tr, QStringLiteral("update DESPES set REFORCO = 'S', PKEMPA = ? where PKEMP = ?"),
-           {reinforced->pkemp, reinforcement.pkemp});
+    changeRows(tr, QStringLiteral("update DESPES set REFORCO = 'S', PKEMPA = ? where PKEMP = ?"),
+               {reinforced->pkemp, reinforcement.pkemp});
     seeded.append({Fault::Kind::Reinforcement,
                    1,
                    all,

@@ -1,13 +1,11 @@
 #include "db/demo/Faults.h"
 
 #include "data/Amount.h"
-#include "data/Error.h"
 #include "data/Firebird.h"
 #include "db/demo/Journal.h"
 #include "db/demo/Loader.h"
+#include "db/demo/Seeding.h"
 #include "db/demo/Taxpayer.h"
-
-#include <algorithm>
 
 // The faults of `sigap demo --faults`, applied to the coherent exercise once it
 // is written. The export's checks are global and run in a fixed order (payments
@@ -32,19 +30,6 @@ constexpr Cents kForecastSlip = 100000;
 
 QString reais(Cents c) {
     return QStringLiteral("R$ ") + Amount::fromUnits(c * 100).toBrazilian();
-}
-
-QString shown(QDate d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-template <typename List, typename Pred>
-auto firstOf(const List& list, Pred pred, const char* what) {
-    const auto it = std::find_if(list.cbegin(), list.cend(), pred);
-    if (it == list.cend())
-        throw Error(QStringLiteral("Demonstração: sem %1 para semear a falha.")
-                        .arg(QString::fromUtf8(what)));
-    return it;
 }
 
 class Seeder {
@@ -158,11 +143,7 @@ public:
     QList<Fault> seeded;
 
 private:
-    // A fault that changes nothing would leave the demo clean without a word.
-    void change(const QString& sql, const db::Params& params) {
-        if (db::Query(tr_, sql).execute(params) == 0)
-            throw Error(QStringLiteral("Demonstração: falha não semeada: ") + sql);
-    }
+    void change(const QString& sql, const db::Params& params) { changeRows(tr_, sql, params); }
     void add(Fault::Kind kind, int month, const QStringList& groups, const QString& key,
              const QString& text) {
         seeded.append({kind, month, groups, key, text, {}, {}});

@@ -39,6 +39,13 @@ private:
     QString dataFolder_;
 };
 
+// The prefeitura's budget revenue fiches of a catalogue item, in the
+// exercise's order; without one the demo stops, naming `file`. The revenue
+// files break the first one's source of funds, the planning files the last's.
+QList<const RevenueFicha*> prefeituraRevenueFichas(const Exercise& ex, const char* file);
+// What such a fault says it did to the fiche.
+QString revenueSourceText(const RevenueFicha& f);
+
 // The families, each in its own file (LogFaults<Family>.cpp).
 void seedCommitmentLogFaults(LogFaultSeeder& s); // EMPENHO.XML
 void seedBalanceLogFaults(LogFaultSeeder& s);    // BALANCETEVERIFICACAO.XML

@@ -1,5 +1,6 @@
 #include "db/demo/Chart.h"
 #include "db/demo/LogFaults.h"
+#include "db/demo/Seeding.h"
 
 // The problems BALANCETEVERIFICACAO.XML logs, shown by the June run of the
 // business files: chart accounts of the prefeitura's budget law without title,
@@ -63,7 +64,7 @@ void seedBalanceLogFaults(LogFaultSeeder& s) {
     add("CAMPO NUMERO DO NIVEL DA CONTA NÃO PODE SER VAZIO", kSemNivel,
         QStringLiteral("conta %1 (todos os grupos de dígitos zerados) lançada em %2 a débito e a "
                        "crédito")
-            .arg(kSemNivel, date.toString(QStringLiteral("dd/MM/yyyy"))));
+            .arg(kSemNivel, shown(date)));
 }
 
 } // namespace sigap::demo

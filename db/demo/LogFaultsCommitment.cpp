@@ -1,5 +1,6 @@
 #include "data/Error.h"
 #include "db/demo/LogFaults.h"
+#include "db/demo/Seeding.h"
 
 #include <QMap>
 
@@ -21,10 +22,6 @@ constexpr int kMonth = 6;
 const QString kFile = QStringLiteral("EMPENHO.XML");
 // A programme of an earlier plan that the programme table no longer holds.
 const QString kRetiredProgramme = QStringLiteral("0077");
-
-QString shown(QDate d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 class CommitmentFaults {
 public:

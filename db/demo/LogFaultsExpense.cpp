@@ -1,5 +1,6 @@
 #include "data/Error.h"
 #include "db/demo/LogFaults.h"
+#include "db/demo/Seeding.h"
 
 #include <QSet>
 
@@ -22,10 +23,6 @@ constexpr int kMonth = 9;
 const QString kLiquidacao = QStringLiteral("LIQUIDACAO.XML");
 const QString kComprovante = QStringLiteral("COMPROVANTELIQUIDACAO.XML");
 const QString kPagamento = QStringLiteral("PAGAMENTO.XML");
-
-QString shown(QDate d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 class ExpenseFaults {
 public:

@@ -47,24 +47,16 @@ void targets(LogFaultSeeder& s) {
 // The last budget revenue fiche of the prefeitura (the revenue files' fault
 // takes the first) loses its source of funds.
 void fiche(LogFaultSeeder& s) {
-    const RevenueFicha* chosen = nullptr;
-    for (const RevenueFicha& f : s.exercise().revenueFichas)
-        if (f.entity == Prefeitura && !f.extra && !f.deduction && f.item) chosen = &f;
-    if (!chosen)
-        throw Error(QStringLiteral("Demonstração: sem ficha de receita da prefeitura para semear "
-                                   "as falhas do LoaReceita.XML."));
+    const RevenueFicha& chosen = *prefeituraRevenueFichas(s.exercise(), "LoaReceita.XML").last();
     s.change(QStringLiteral("update RECDIS set FONINDUSO = null, FONGRUPO = null, FONCODIGO = '',"
                             " FONRO = null where FICHA = ?"),
-             {chosen->ficha});
-    const QString text = QStringLiteral("ficha de receita nº %1 (%2) sem fonte de recursos em "
-                                        "RECDIS.FONINDUSO/FONGRUPO/FONCODIGO/FONRO")
-                             .arg(chosen->ficha)
-                             .arg(chosen->codre);
+             {chosen.ficha});
+    const QString text = revenueSourceText(chosen);
     for (const char* part : {"INDUSO", "GRUPO", "CODIGO", "DETALH. RO"})
         add(s, QStringLiteral("LoaReceita.XML"),
             QStringLiteral("CAMPO F.R. %1 DA FICHA DE ORÇAMENTO NÃO PODE SER VAZIO")
                 .arg(QLatin1String(part)),
-            QString::number(chosen->ficha), text);
+            QString::number(chosen.ficha), text);
 }
 
 } // namespace

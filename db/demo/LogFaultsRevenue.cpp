@@ -26,27 +26,17 @@ void add(LogFaultSeeder& s, const QString& file, const QString& description, con
 // A budget revenue fiche of the prefeitura loses its source of funds: the
 // revenue trial balance warns about each of the four parts.
 void fiche(LogFaultSeeder& s) {
-    const RevenueFicha* chosen = nullptr;
-    for (const RevenueFicha& f : s.exercise().revenueFichas)
-        if (f.entity == Prefeitura && !f.extra && !f.deduction && f.item) {
-            chosen = &f;
-            break;
-        }
-    if (!chosen)
-        throw Error(QStringLiteral("Demonstração: sem ficha de receita da prefeitura para semear "
-                                   "as falhas do BALANCETERECEITA.XML."));
+    const RevenueFicha& chosen =
+        *prefeituraRevenueFichas(s.exercise(), "BALANCETERECEITA.XML").first();
     s.change(QStringLiteral("update RECDIS set FONINDUSO = null, FONGRUPO = '', FONCODIGO = null,"
                             " FONRO = null where FICHA = ?"),
-             {chosen->ficha});
-    const QString text = QStringLiteral("ficha de receita nº %1 (%2) sem fonte de recursos em "
-                                        "RECDIS.FONINDUSO/FONGRUPO/FONCODIGO/FONRO")
-                             .arg(chosen->ficha)
-                             .arg(chosen->codre);
+             {chosen.ficha});
+    const QString text = revenueSourceText(chosen);
     for (const char* part : {"INDUSO", "GRUPO", "CODIGO", "DETALH. RO"})
         add(s, QStringLiteral("BALANCETERECEITA.XML"),
             QStringLiteral("CAMPO F.R. %1 ESTÁ VAZIO E PODE IMPEDIR A VALIDAÇÃO DO ARQUIVO")
                 .arg(QLatin1String(part)),
-            QString::number(chosen->ficha), text);
+            QString::number(chosen.ficha), text);
 }
 
 // A decree of the prefeitura up to the month, with changes of ordinary

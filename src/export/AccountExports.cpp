@@ -46,10 +46,6 @@ enum Column {
     CLASSIFICACAO,
 };
 
-bool filled(const Value& v) {
-    return !v.toString().trimmed().isEmpty();
-}
-
 QString twoDigits(qint64 n) {
     return QString::number(n).rightJustified(2, u'0');
 }
@@ -63,22 +59,16 @@ QDate limiteCadastroConta(int mes, int ano) {
 }
 
 void Conta(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("CONTADISPONIBILIDADE.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "CONTADISPONIBILIDADE.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     const int ano = ctx.ano.toInt();
     const int mes = ctx.mes.toInt();
-    QList<QList<Value>> contas;
-    {
-        db::Query q(ctx.reader(), QString::fromLatin1(kContas));
-        q.open({ano, mes, limiteCadastroConta(mes, ano), ctx.CODAUDESP});
-        while (q.next())
-            contas.append(q.row());
-    }
+    const QList<QList<Value>> contas =
+        readRows(ctx, QString::fromLatin1(kContas),
+                 {ano, mes, limiteCadastroConta(mes, ano), ctx.CODAUDESP});
     // The accounts active in the month's verification trial balance.
     QSet<QString> ativas;
     for (const BalanceteRow& b : readBalancete(ctx, mes, false))
@@ -90,11 +80,8 @@ void Conta(RunContext& ctx) {
         const QList<Value>& s = contas[r];
         if (ativas.contains(s[BALCO].toString())) {
             const qsizetype o = out.appendRow();
-            if (filled(s[CODAUDESP]))
-                out.setValue(o, 0, Retorna(QStringLiteral("N"), s[CODAUDESP].toString(), 4));
-            else
-                ctx.Log(arq, QStringLiteral("CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO"),
-                        QStringLiteral("MÓDULO TCE/RO - PARÂMETROS DA ENTIDADE "), r + 1);
+            entidadeDaLinha(ctx, out, o, arq, s[CODAUDESP],
+                            QStringLiteral("MÓDULO TCE/RO - PARÂMETROS DA ENTIDADE "), r + 1);
             out.setValue(o, 1, movimento);
             out.setValue(o, 2, CompletaZeros(LimpaTexto(u'I', s[BALCO].toString()), 20));
             out.setValue(o, 4, twoDigits(ctx.orgaoReceita));
@@ -113,7 +100,7 @@ void Conta(RunContext& ctx) {
         }
         if (!ctx.rowDone()) return;
     }
-    ctx.writeFile(arq, l.root, out, contas.size());
+    ctx.writeFile(arq, f->layout.root, out, contas.size());
 }
 
 void ContaOperacao(RunContext& ctx) {

@@ -13,10 +13,6 @@ namespace {
 
 const QString N = QStringLiteral("N");
 
-bool filled(const Value& v) {
-    return !v.toString().trimmed().isEmpty();
-}
-
 Amount amount(const Value& v) {
     return v.isNull() ? Amount() : v.toAmount();
 }
@@ -125,6 +121,13 @@ QString codigoDaEntidadeEscolhida(RunContext& ctx) {
                                QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"),
                                {ctx.entidade});
     return filled(v) ? Retorna(N, v.toString(), 4) : QString();
+}
+
+// The entity code of every row of a file: the chosen entity's in a
+// consolidated remittance, else the one of the first source row.
+QString entidadeDoArquivo(RunContext& ctx, const QString& primeira) {
+    if (ctx.consolidada) return codigoDaEntidadeEscolhida(ctx);
+    return primeira.trimmed().isEmpty() ? QString() : Retorna(N, primeira, 4);
 }
 
 const QString kEntidadeVazia = QStringLiteral("CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO");
@@ -338,31 +341,22 @@ QList<BalanceteRow> readBalancete(RunContext& ctx, int mes, bool fechado) {
 }
 
 void Despesa(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("BALANCETEDESPESA.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "BALANCETEDESPESA.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     const int ano = ctx.ano.toInt();
     const int mes = ctx.mes.toInt();
     const QDate movimento = mesAnoMovimento(ctx);
 
-    QList<QList<Value>> fichas;
-    {
-        db::Query q(ctx.reader(),
-                    QString::fromLatin1(kFichas).arg(
-                        ctx.consolidada ? QString() : QStringLiteral("AND B.CODAUDESP = ?")));
-        q.open(ctx.consolidada ? db::Params{movimento} : db::Params{movimento, ctx.CODAUDESP});
-        while (q.next())
-            fichas.append(q.row());
-    }
-    QString entidade;
-    if (ctx.consolidada)
-        entidade = codigoDaEntidadeEscolhida(ctx);
-    else if (!fichas.isEmpty() && filled(fichas.first()[CODAUDESP]))
-        entidade = Retorna(N, fichas.first()[CODAUDESP].toString(), 4);
+    const QList<QList<Value>> fichas =
+        readRows(ctx,
+                 QString::fromLatin1(kFichas).arg(
+                     ctx.consolidada ? QString() : QStringLiteral("AND B.CODAUDESP = ?")),
+                 ctx.consolidada ? db::Params{movimento} : db::Params{movimento, ctx.CODAUDESP});
+    const QString entidade =
+        entidadeDoArquivo(ctx, fichas.isEmpty() ? QString() : fichas.first()[CODAUDESP].toString());
 
     std::vector<std::unique_ptr<db::Query>> valores;
     for (const auto& v : kValores)
@@ -400,16 +394,14 @@ void Despesa(RunContext& ctx) {
     }
     // The checks after the run read the rubrics back from here.
     saveAuxiliary(ctx, out, QStringLiteral("baldesro.xml"));
-    ctx.writeFile(arq, l.root, out, fichas.size());
+    ctx.writeFile(arq, f->layout.root, out, fichas.size());
 }
 
 void Balancete(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("BALANCETEVERIFICACAO.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "BALANCETEVERIFICACAO.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     if (!recalcula(ctx, arq)) {
         // Nothing is written from the rows of an earlier calculation.
@@ -423,11 +415,8 @@ void Balancete(RunContext& ctx) {
 
     const QList<BalanceteRow> rows = readBalancete(
         ctx, ctx.balancoFechado ? balance::kMesFinalizacao : ctx.mes.toInt(), ctx.balancoFechado);
-    QString entidade;
-    if (ctx.consolidada)
-        entidade = codigoDaEntidadeEscolhida(ctx);
-    else if (!rows.isEmpty() && !rows.first().entidade.isEmpty())
-        entidade = Retorna(N, rows.first().entidade, 4);
+    const QString entidade =
+        entidadeDoArquivo(ctx, rows.isEmpty() ? QString() : rows.first().entidade);
 
     const QDate movimento = mesAnoMovimento(ctx);
     const QString orgao = QString::number(ctx.orgaoReceita).rightJustified(2, u'0');
@@ -487,7 +476,7 @@ void Balancete(RunContext& ctx) {
             vazia = out.value(o, f).toString() == zero;
         if (vazia) out.removeRow(o);
     }
-    ctx.writeFile(arq, l.root, out, rows.size());
+    ctx.writeFile(arq, f->layout.root, out, rows.size());
 }
 
 } // namespace sigap

@@ -235,12 +235,10 @@ QList<RegistryCheck> registryChecks(RunContext& ctx) {
 } // namespace
 
 void EMPENHOS(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("EMPENHO.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "EMPENHO.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     const QList<Empenho> rows = readCommitments(ctx);
     auto numeros = std::make_shared<QSet<QString>>();
@@ -251,7 +249,7 @@ void EMPENHOS(RunContext& ctx) {
     const QStringList porCnpjCpf{QStringLiteral("CRECNPJCPF")};
     const QList<RegistryCheck> checks = registryChecks(ctx);
     CommitmentNumber numero(ctx.reader());
-    const QString mesAno = ctx.ano + u'-' + ctx.mes + u'-' + ctx.dia;
+    const QString mesAno = mesAnoTexto(ctx);
     const QString N = QStringLiteral("N");
 
     ctx.beginRows(rows.size());
@@ -271,7 +269,6 @@ void EMPENHOS(RunContext& ctx) {
         const QString despesas =
             QStringLiteral("MÓDULO CONTAS - MENU DESPESAS - EMPENHO (EMPENHO Nº ") + n +
             QStringLiteral(" da Entidade nº ") + ent + u')';
-        const auto filled = [](const Value& v) { return !v.toString().trimmed().isEmpty(); };
 
         const qsizetype o = out.appendRow();
         if (filled(s[CODAUDESP]))
@@ -366,7 +363,7 @@ void EMPENHOS(RunContext& ctx) {
     }
     // The checks after the run compare the rubrics from here.
     saveAuxiliary(ctx, out, QStringLiteral("empro.xml"));
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 QString modalidadeLicitacao(const QString& licit) {

@@ -66,55 +66,45 @@ QString fim(const QString& section, bool erros) {
            (erros ? QStringLiteral(" (ERROS)-*") : QStringLiteral(" (OK)-*"));
 }
 
+// One check before the run: under its heading, a line per commitment the query
+// finds (number/`segunda` - entity, then the problem), and how to mend them.
+void verifica(CrossCheck& out, db::Transaction& tr, const QString& sql, const QString& heading,
+              const QString& segunda, const QString& problema, const QString& solucao) {
+    db::Query q(tr, sql);
+    q.open();
+    bool found = false;
+    while (q.next()) {
+        if (!found) out.lines << heading << QStringLiteral("Erro");
+        found = true;
+        out.lines << QStringLiteral("Empenho: ") + columnText(q.value(QStringLiteral("NEMPG"))) +
+                         u'/' + columnText(q.value(segunda)) + QStringLiteral(" - Entidade: ") +
+                         columnText(q.value(QStringLiteral("EMPRESA"))) + problema;
+    }
+    if (found) out.lines << QStringLiteral("Solução") << solucao;
+    out.lines << kAsterisks;
+    out.problems = out.problems || found;
+}
+
 } // namespace
 
 CrossCheck VerificaPreGeracao(db::Transaction& tr) {
     CrossCheck out;
-
-    db::Query duplicadas(
-        tr, QStringLiteral("SELECT A.NEMPG, EXTRACT(YEAR FROM A.DATAE) AS ANO_RESTO, A.CODIF, "
-                           "A.DATAE, B.EMPRESA, C.NUMSUB, COUNT(*) AS QUANTOS FROM DESPES A "
-                           "INNER JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN VIEWLIQ C ON "
-                           "C.PKEMP = A.PKEMP WHERE B.BALCO LIKE '3211%' GROUP BY 1,2,3,4,5,6 "
-                           "HAVING COUNT(*) > 1 ORDER BY 2,1"));
-    duplicadas.open();
-    bool found = false;
-    while (duplicadas.next()) {
-        if (!found)
-            out.lines << QStringLiteral("VERIFICANDO LIQUIDAÇÕES") << QStringLiteral("Erro");
-        found = true;
-        out.lines << QStringLiteral("Empenho: ") +
-                         columnText(duplicadas.value(QStringLiteral("NEMPG"))) + u'/' +
-                         columnText(duplicadas.value(QStringLiteral("ANO_RESTO"))) +
-                         QStringLiteral(" - Entidade: ") +
-                         columnText(duplicadas.value(QStringLiteral("EMPRESA"))) +
-                         QStringLiteral(" com a numeração da liquidação duplicada.");
-    }
-    if (found)
-        out.lines << QStringLiteral("Solução")
-                  << QStringLiteral("Clica no menu Parâmetros > Liquidação e efetue a correção.");
-    out.lines << kAsterisks;
-    out.problems = found;
-
-    db::Query reforcos(tr, QStringLiteral("SELECT C.NEMPG, C.TPEM, B.EMPRESA FROM DESPES A INNER "
-                                          "JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN DESPES C "
-                                          "ON C.PKEMP = A.PKEMPA WHERE A.REFORCO = 'S' "));
-    reforcos.open();
-    found = false;
-    while (reforcos.next()) {
-        if (!found) out.lines << QStringLiteral("VERIFICANDO EMPENHOS") << QStringLiteral("Erro");
-        found = true;
-        out.lines << QStringLiteral("Empenho: ") +
-                         columnText(reforcos.value(QStringLiteral("NEMPG"))) + u'/' +
-                         columnText(reforcos.value(QStringLiteral("TPEM"))) +
-                         QStringLiteral(" - Entidade: ") +
-                         columnText(reforcos.value(QStringLiteral("EMPRESA"))) +
-                         QStringLiteral(" não pode conter reforço devido orientações do TCE.");
-    }
-    if (found)
-        out.lines << QStringLiteral("Solução") << QStringLiteral("Efetue a correção do Empenho.");
-    out.lines << kAsterisks;
-    out.problems = out.problems || found;
+    verifica(out, tr,
+             QStringLiteral("SELECT A.NEMPG, EXTRACT(YEAR FROM A.DATAE) AS ANO_RESTO, A.CODIF, "
+                            "A.DATAE, B.EMPRESA, C.NUMSUB, COUNT(*) AS QUANTOS FROM DESPES A "
+                            "INNER JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN VIEWLIQ C ON "
+                            "C.PKEMP = A.PKEMP WHERE B.BALCO LIKE '3211%' GROUP BY 1,2,3,4,5,6 "
+                            "HAVING COUNT(*) > 1 ORDER BY 2,1"),
+             QStringLiteral("VERIFICANDO LIQUIDAÇÕES"), QStringLiteral("ANO_RESTO"),
+             QStringLiteral(" com a numeração da liquidação duplicada."),
+             QStringLiteral("Clica no menu Parâmetros > Liquidação e efetue a correção."));
+    verifica(out, tr,
+             QStringLiteral("SELECT C.NEMPG, C.TPEM, B.EMPRESA FROM DESPES A INNER "
+                            "JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN DESPES C "
+                            "ON C.PKEMP = A.PKEMPA WHERE A.REFORCO = 'S' "),
+             QStringLiteral("VERIFICANDO EMPENHOS"), QStringLiteral("TPEM"),
+             QStringLiteral(" não pode conter reforço devido orientações do TCE."),
+             QStringLiteral("Efetue a correção do Empenho."));
     return out;
 }
 

@@ -19,12 +19,24 @@ bool allDigits(const QString& s) {
 
 } // namespace
 
+std::optional<FileStart> startFile(RunContext& ctx, const char* listedName) {
+    if (ctx.stopped()) return std::nullopt;
+    ctx.Error = false;
+    const FileLayout& l = layout(QString::fromLatin1(listedName));
+    ctx.CRIAR_ARQ(l.listedName);
+    return FileStart{l, l.createRecordSet()};
+}
+
 QString codigoEntidade(const RunContext& ctx) {
     return Retorna(QStringLiteral("N"), QString::number(ctx.CODAUDESP), 4);
 }
 
 QDate mesAnoMovimento(const RunContext& ctx) {
     return QDate(ctx.ano.toInt(), ctx.mes.toInt(), ctx.dia.toInt());
+}
+
+QString mesAnoTexto(const RunContext& ctx) {
+    return ctx.ano + u'-' + ctx.mes + u'-' + ctx.dia;
 }
 
 QString codeKey(const QString& text) {
@@ -50,6 +62,32 @@ QString columnText(const Value& value) {
         --end;
     s.truncate(end);
     return s;
+}
+
+bool filled(const Value& value) {
+    return !value.toString().trimmed().isEmpty();
+}
+
+QList<QList<Value>> readRows(RunContext& ctx, const QString& sql, const db::Params& params) {
+    QList<QList<Value>> rows;
+    db::Query q(ctx.reader(), sql);
+    q.open(params);
+    while (q.next())
+        rows.append(q.row());
+    return rows;
+}
+
+bool daEntidade(const RunContext& ctx, const Value& codigo) {
+    return (codigo.isNull() ? 0 : codigo.toInt()) == ctx.CODAUDESP;
+}
+
+void entidadeDaLinha(RunContext& ctx, RecordSet& out, qsizetype o, const QString& arq,
+                     const Value& codigo, const QString& resolver, qint64 linha) {
+    if (filled(codigo))
+        out.setValue(o, 0, Retorna(QStringLiteral("N"), codigo.toString(), 4));
+    else
+        ctx.Log(arq, QStringLiteral("CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO"), resolver,
+                linha);
 }
 
 void saveAuxiliary(const RunContext& ctx, const RecordSet& set, const QString& fileName) {

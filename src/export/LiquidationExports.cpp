@@ -104,10 +104,6 @@ enum ComprovanteColumn {
     CLI_SINAL,
 };
 
-bool filled(const Value& v) {
-    return !v.toString().trimmed().isEmpty();
-}
-
 // The commitments EMPENHOS read, by host number; none when it has not run.
 bool empenhoConhecido(const RunContext& ctx, const Value& nempg) {
     return ctx.empenhos && ctx.empenhos->contains(nempg.toString());
@@ -128,13 +124,9 @@ void Liquidacao(RunContext& ctx) {
 
     const int ano = ctx.ano.toInt();
     const int mes = ctx.mes.toInt();
-    QList<QList<Value>> rows;
-    {
-        db::Query q(ctx.reader(), QString::fromLatin1(kLiquidacao));
-        q.open({ctx.CODAUDESP, ano, mes, ctx.CODAUDESP, ano, mes, ctx.CODAUDESP, ano});
-        while (q.next())
-            rows.append(q.row());
-    }
+    const QList<QList<Value>> rows =
+        readRows(ctx, QString::fromLatin1(kLiquidacao),
+                 {ctx.CODAUDESP, ano, mes, ctx.CODAUDESP, ano, mes, ctx.CODAUDESP, ano});
 
     CommitmentNumber numero(ctx.reader());
     const QDate mesAno = mesAnoMovimento(ctx);
@@ -146,11 +138,7 @@ void Liquidacao(RunContext& ctx) {
         const QString n = s[LIQEMPENHONUMERO].toString();
 
         const qsizetype o = out.appendRow();
-        if (filled(s[LIQCODIGOENTIDADE]))
-            out.setValue(o, 0, Retorna(N, s[LIQCODIGOENTIDADE].toString(), 4));
-        else
-            ctx.Log(arq, QStringLiteral("CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO"),
-                    parametrosEntidade(n), linha);
+        entidadeDaLinha(ctx, out, o, arq, s[LIQCODIGOENTIDADE], parametrosEntidade(n), linha);
         out.setValue(o, 1, mesAno);
         const QString empenho =
             numero.empNumero(s[DATA_EMP].toInt(), s[EMPRESA].toString(), s[LIQEMPENHONUMERO]);
@@ -214,16 +202,11 @@ void ComprovanteLiquidacao(RunContext& ctx) {
     ctx.CRIAR_ARQ(arq);
     RecordSet out = l.createRecordSet();
 
-    QList<QList<Value>> rows;
-    {
-        db::Query q(ctx.reader(), QString::fromLatin1(kComprovantes));
-        q.open({ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
-        while (q.next())
-            rows.append(q.row());
-    }
+    const QList<QList<Value>> rows = readRows(ctx, QString::fromLatin1(kComprovantes),
+                                              {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
 
     CommitmentNumber numero(ctx.reader());
-    const QString mesAno = ctx.ano + u'-' + ctx.mes + u'-' + ctx.dia;
+    const QString mesAno = mesAnoTexto(ctx);
     const QString N = QStringLiteral("N");
     ctx.beginRows(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -232,11 +215,7 @@ void ComprovanteLiquidacao(RunContext& ctx) {
         const QString n = s[CLI_EMPENHONUMERO].toString();
 
         const qsizetype o = out.appendRow();
-        if (filled(s[CLI_CODIGOENTIDADE]))
-            out.setValue(o, 0, Retorna(N, s[CLI_CODIGOENTIDADE].toString(), 4));
-        else
-            ctx.Log(arq, QStringLiteral("CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO"),
-                    parametrosEntidade(n), linha);
+        entidadeDaLinha(ctx, out, o, arq, s[CLI_CODIGOENTIDADE], parametrosEntidade(n), linha);
         out.setValue(o, 1, mesAno);
         const QString empenho = numero.empNumero(s[CLI_DATA_EMP].toString().left(4).toInt(),
                                                  s[CLI_EMPRESA].toString(), s[CLI_EMPENHONUMERO]);

@@ -144,15 +144,6 @@ enum FinanceiroColumn {
     PFI_VALORPAGAMENTO,
 };
 
-QList<QList<Value>> readAll(RunContext& ctx, const char* sql, const db::Params& params) {
-    QList<QList<Value>> rows;
-    db::Query q(ctx.reader(), QString::fromLatin1(sql));
-    q.open(params);
-    while (q.next())
-        rows.append(q.row());
-    return rows;
-}
-
 // A liquidation is known by its commitment and its number together: the
 // number alone would take liquidation 1 of any commitment for this one's.
 QString chaveLiquidacao(const Value& pkemp, const Value& numero) {
@@ -167,19 +158,19 @@ qint64 inteiro(const Value& v) {
 } // namespace
 
 void Pagamento(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("PAGAMENTO.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "PAGAMENTO.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     const int ano = ctx.ano.toInt();
     const int mes = ctx.mes.toInt();
     QSet<QString> liquidacoes;
-    for (const QList<Value>& row : readAll(ctx, kLiquidacoes, {ctx.CODAUDESP, ano, mes, ano}))
+    for (const QList<Value>& row :
+         readRows(ctx, QString::fromLatin1(kLiquidacoes), {ctx.CODAUDESP, ano, mes, ano}))
         liquidacoes.insert(chaveLiquidacao(row[0], row[1]));
-    const QList<QList<Value>> rows = readAll(ctx, kPagamento, {ctx.CODAUDESP, ano, mes});
+    const QList<QList<Value>> rows =
+        readRows(ctx, QString::fromLatin1(kPagamento), {ctx.CODAUDESP, ano, mes});
 
     CommitmentNumber numero(ctx.reader());
     const QDate mesAno = mesAnoMovimento(ctx);
@@ -225,22 +216,20 @@ void Pagamento(RunContext& ctx) {
     }
     // The checks after the run compare these with the liquidations.
     saveAuxiliary(ctx, out, QStringLiteral("pagro.xml"));
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 void PagamentoFinanceiro(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("PAGAMENTOFINANCEIRO.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "PAGAMENTOFINANCEIRO.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
-    const QList<QList<Value>> rows =
-        readAll(ctx, kPagamentoFinanceiro, {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
+    const QList<QList<Value>> rows = readRows(ctx, QString::fromLatin1(kPagamentoFinanceiro),
+                                              {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
 
     CommitmentNumber numero(ctx.reader());
-    const QString mesAno = ctx.ano + u'-' + ctx.mes + u'-' + ctx.dia;
+    const QString mesAno = mesAnoTexto(ctx);
     const QString N = QStringLiteral("N");
     ctx.beginRows(rows.size());
     for (const QList<Value>& s : rows) {
@@ -261,7 +250,7 @@ void PagamentoFinanceiro(RunContext& ctx) {
         if (!ctx.rowDone()) return;
     }
     saveAuxiliary(ctx, out, QStringLiteral("pfiro.xml"));
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 } // namespace sigap

@@ -32,21 +32,6 @@ QString money(const Value& v) {
     return v.isNull() ? LimpaTexto(u'V', QString()) : money(amountOf(v));
 }
 
-bool blank(const Value& v) {
-    return v.toString().trimmed().isEmpty();
-}
-
-// "yyyy-mm-dd" of the last day of the reference month, as text.
-QString movimento(const RunContext& ctx) {
-    return ctx.ano + u'-' + ctx.mes + u'-' + ctx.dia;
-}
-
-QString rightTrimmed(QString s) {
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
-
 QString recursoVinculado(const Value& induso, const Value& grupo, const Value& codigo,
                          const Value& ro) {
     return Retorna(N, induso.toString(), 1) + Retorna(N, grupo.toString(), 1) +
@@ -177,32 +162,28 @@ std::array<Amount, 6> metasBimestrais(Amount anual) {
 }
 
 void Ppa(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("Ppa.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "Ppa.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     QList<Acao> acoes = montaDadosAcao(ctx);
     QString entidade;
     if (ctx.consolidada) {
         entidade = entidadeDaRemessa(ctx);
     } else {
-        acoes.removeIf([&ctx](const Acao& a) {
-            return (a.empresa.isNull() ? 0 : a.empresa.toInt()) != ctx.CODAUDESP;
-        });
+        acoes.removeIf([&ctx](const Acao& a) { return !daEntidade(ctx, a.empresa); });
     }
     if (entidade.trimmed().isEmpty() && !acoes.isEmpty())
         entidade = Retorna(N, acoes.first().empresa.toString(), 4);
 
-    const QString mesAno = movimento(ctx);
+    const QString mesAno = mesAnoTexto(ctx);
     const QString exercicio = QString::number(ctx.ano.toInt() - 1);
     ctx.beginRows(acoes.size());
     for (qsizetype r = 0; r < acoes.size(); ++r) {
         const Acao& a = acoes[r];
         const qsizetype o = out.appendRow();
-        if (!blank(a.empresa))
+        if (filled(a.empresa))
             out.setValue(o, 0, Retorna(N, entidade, 4));
         else
             ctx.Log(arq, QStringLiteral("CAMPO CODIGO DA ENTIDADE (TCE) NÃO PODE SER VAZIO"),
@@ -226,7 +207,7 @@ void Ppa(RunContext& ctx) {
         out.setValue(o, 18, money(fisica));
         if (!ctx.rowDone()) return;
     }
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 void PpaLoa(RunContext& ctx) {
@@ -272,20 +253,18 @@ void PpaLoa(RunContext& ctx) {
     }
 
     const int ano = ctx.ano.toInt();
-    db::Query q(ctx.reader(),
-                QStringLiteral("SELECT P.MODULO, P.LEI, P.DTLEI, P.DTAPROV, P.DTPUBL, P.JUSTIFICA,"
-                               " (SELECT MAX(X.DTINIALT) FROM PPA_CADASTRO X"
-                               " WHERE X.DTINIALT BETWEEN ? AND ?) AS PLODATAPUBLEIALTERACAO,"
-                               " (SELECT FIRST 1 PERCE FROM PARAMORC) AS PLOPERCCREDITOADICIONAL"
-                               " FROM PPA_CADASTRO P ORDER BY P.CODLEI"));
-    q.open({QDate(ano - 1, 1, 1), QDate(ano - 1, 12, 31)});
-    QList<QList<Value>> leis;
-    while (q.next())
-        leis.append(q.row());
-    const auto modulo = [](const QList<Value>& s) { return rightTrimmed(s[0].toString()); };
+    const QList<QList<Value>> leis =
+        readRows(ctx,
+                 QStringLiteral("SELECT P.MODULO, P.LEI, P.DTLEI, P.DTAPROV, P.DTPUBL, P.JUSTIFICA,"
+                                " (SELECT MAX(X.DTINIALT) FROM PPA_CADASTRO X"
+                                " WHERE X.DTINIALT BETWEEN ? AND ?) AS PLODATAPUBLEIALTERACAO,"
+                                " (SELECT FIRST 1 PERCE FROM PARAMORC) AS PLOPERCCREDITOADICIONAL"
+                                " FROM PPA_CADASTRO P ORDER BY P.CODLEI"),
+                 {QDate(ano - 1, 1, 1), QDate(ano - 1, 12, 31)});
+    const auto modulo = [](const QList<Value>& s) { return columnText(s[0]); };
     const auto alteracao = [](const QList<Value>& s) { return s[6].isNull() ? s[4] : s[6]; };
 
-    const QString mesAno = movimento(ctx);
+    const QString mesAno = mesAnoTexto(ctx);
     const QString zero = QStringLiteral("0.00");
     for (const QList<Value>& s : leis) {
         if (modulo(s) != u"LDO") continue;
@@ -319,12 +298,10 @@ void PpaLoa(RunContext& ctx) {
 }
 
 void LoaDespesa(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("LoaDespesa.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "LoaDespesa.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     static const char* const meses[] = {"VJANEIRO",  "VFEVEREIRO", "VMARCO",    "VABRIL",
                                         "VMAIO",     "VJUNHO",     "VJULHO",    "VAGOSTO",
@@ -354,16 +331,12 @@ void LoaDespesa(RunContext& ctx) {
             " AND D.PROGRAMA = A.PROGRAMA AND D.CATEC = A.CATEC"
             " LEFT JOIN TABEMPRESA B ON B.EMPRESA = D.EMPRESA");
     sql += QStringLiteral(" WHERE A.PODER <> '99' ORDER BY 3, 12, 2, 11, 4, 5, 10, 6, 7, 8, 9, 1");
-    db::Query q(ctx.reader(), sql);
-    q.open();
-    QList<QList<Value>> rows;
-    while (q.next())
-        rows.append(q.row());
+    const QList<QList<Value>> rows = readRows(ctx, sql);
 
     QString entidade = entidadeDaRemessa(ctx);
     if (entidade.isEmpty() && !rows.isEmpty()) entidade = rows.first()[0].toString();
     entidade = Retorna(N, entidade, 4);
-    const QString mesAno = movimento(ctx);
+    const QString mesAno = mesAnoTexto(ctx);
     for (const QList<Value>& s : rows) {
         const qsizetype o = out.appendRow();
         out.setValue(o, 0, entidade);
@@ -380,16 +353,14 @@ void LoaDespesa(RunContext& ctx) {
         out.setValue(o, 21, s[12]);
         out.setValue(o, 22, mesAno);
     }
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 void LoaReceita(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("LoaReceita.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "LoaReceita.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     static const char* const pares[] = {"VJANEIRO + V.VFEVEREIRO", "VMARCO + V.VABRIL",
                                         "VMAIO + V.VJUNHO",        "VJULHO + V.VAGOSTO",
@@ -427,14 +398,14 @@ void LoaReceita(RunContext& ctx) {
     QList<QList<Value>> rows;
     while (q.next()) {
         const QList<Value>& s = q.row();
-        if (ctx.consolidada || (s[1].isNull() ? 0 : s[1].toInt()) == ctx.CODAUDESP) rows.append(s);
+        if (ctx.consolidada || daEntidade(ctx, s[1])) rows.append(s);
     }
 
     QString entidade = ctx.consolidada  ? entidadeDaRemessa(ctx)
                        : rows.isEmpty() ? QString()
                                         : rows.first()[1].toString();
     entidade = Retorna(N, entidade, 4);
-    const QString mesAno = movimento(ctx);
+    const QString mesAno = mesAnoTexto(ctx);
     static const char* const vazios[] = {
         "CAMPO F.R. INDUSO DA FICHA DE ORÇAMENTO NÃO PODE SER VAZIO",
         "CAMPO F.R. GRUPO DA FICHA DE ORÇAMENTO NÃO PODE SER VAZIO",
@@ -450,7 +421,7 @@ void LoaReceita(RunContext& ctx) {
         out.setValue(o, 1, Retorna(N, QString::number(ctx.orgaoReceita), 2));
         bool completa = true;
         for (int i = 0; i < 4; ++i) {
-            if (!blank(s[11 + i])) continue;
+            if (filled(s[11 + i])) continue;
             completa = false;
             ctx.Log(arq, QString::fromUtf8(vazios[i]),
                     QStringLiteral("FICHA COM CÓDIGO DA RECEITA ") + codre +
@@ -468,7 +439,7 @@ void LoaReceita(RunContext& ctx) {
         out.setValue(o, 15, QStringLiteral("A"));
         out.setValue(o, 16, money(s[4]));
     }
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 } // namespace sigap

@@ -17,20 +17,6 @@ namespace {
 const QString kEntidadeVazia = QStringLiteral("CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO");
 const QString kParametrosEntidade = QStringLiteral("MÓDULO TCE/RO - PARÂMETROS DA ENTIDADE ");
 
-// Start of every registry file: the generator contract up to the empty export set.
-struct FileStart {
-    const FileLayout& layout;
-    RecordSet out;
-};
-
-std::optional<FileStart> startFile(RunContext& ctx, const char* listedName) {
-    if (ctx.stopped()) return std::nullopt;
-    ctx.Error = false;
-    const FileLayout& l = layout(QString::fromLatin1(listedName));
-    ctx.CRIAR_ARQ(l.listedName);
-    return FileStart{l, l.createRecordSet()};
-}
-
 // The entity-code tag of the registries that check the row's own entity: the
 // selected entity's code, or a log entry when the row's entity has none.
 void entityTag(RunContext& ctx, FileStart& f, qsizetype n, const Value& rowEntity, qint64 linha) {

@@ -24,20 +24,11 @@ QString valor(const Value& v) {
     return FormataValor(ArredondaValor(amountOf(v)));
 }
 
-bool blank(const Value& v) {
-    return v.toString().trimmed().isEmpty();
-}
-
 // How a VARCHAR compares in SQL: trailing blanks do not count, null equals
 // nothing.
 bool sqlEqual(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return false;
-    static const auto chopped = [](QString s) {
-        while (s.endsWith(u' '))
-            s.chop(1);
-        return s;
-    };
-    return chopped(a.toString()) == chopped(b.toString());
+    return columnText(a) == columnText(b);
 }
 
 // The entity column of the level queries and the condition that keeps the
@@ -196,12 +187,10 @@ QString entidadeDaRemessa(RunContext& ctx) {
 }
 
 void Receita(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("RECEITA.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "RECEITA.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     const QList<ReceitaConta> contas = readReceitaContas(ctx);
     const QString entidade = ctx.consolidada    ? entidadeDaRemessa(ctx)
@@ -258,16 +247,14 @@ void Receita(RunContext& ctx) {
         if (!ctx.rowDone()) return;
     }
     out.sortBy({QStringLiteral("RECCONTARECEITA")});
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 void BalRec(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("BALANCETERECEITA.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "BALANCETERECEITA.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
     const QDate dia = mesAnoMovimento(ctx);
 
     // Fichas of the budget whose source of funds is incomplete.
@@ -290,7 +277,7 @@ void BalRec(RunContext& ctx) {
             const QString resolver = QStringLiteral("FICHA Nº ") + q.value(0).toString() +
                                      QStringLiteral(" da Entidade ") + q.value(1).toString();
             for (int i = 0; i < 4; ++i)
-                if (blank(q.value(2 + i)))
+                if (!filled(q.value(2 + i)))
                     ctx.Log(arq, QString::fromUtf8(descricoes[i]), resolver, linha);
         }
     }
@@ -314,12 +301,9 @@ void BalRec(RunContext& ctx) {
                            .arg(k) +
                        levelFrom(ctx, k) + group;
     }
-    db::Query q(ctx.reader(), members.join(QStringLiteral(" UNION ")) +
-                                  QStringLiteral(" ORDER BY 2, 5, 6, 7, 8, 1"));
-    q.open(levelParams(ctx));
-    QList<QList<Value>> rows;
-    while (q.next())
-        rows.append(q.row());
+    const QList<QList<Value>> rows = readRows(
+        ctx, members.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 2, 5, 6, 7, 8, 1"),
+        levelParams(ctx));
 
     // Realised revenue up to the reference date.
     QList<Arrecadado> arrecadado;
@@ -385,7 +369,7 @@ void BalRec(RunContext& ctx) {
         out.setValue(o, 4, Retorna(N, QString::number(ctx.unidadeReceita), 2));
         out.setValue(o, 5, LimpaTexto(u'N', orcado.toString(2)));
         out.setValue(o, 6, LimpaTexto(u'N', realizado.toString(2)));
-        if (std::ranges::none_of(std::views::iota(0, 4), [&](int i) { return blank(s[4 + i]); })) {
+        if (std::ranges::all_of(std::views::iota(0, 4), [&](int i) { return filled(s[4 + i]); })) {
             const auto doisDigitos = [](const Value& v) {
                 bool ok = false;
                 const int n = v.toString().trimmed().toInt(&ok);
@@ -404,16 +388,14 @@ void BalRec(RunContext& ctx) {
         if (!ctx.rowDone()) return;
     }
     out.sortBy({QStringLiteral("BRECONTARECEITA")});
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 void Decreto(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("DECRETO.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "DECRETO.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     // One row per decree and distinct kind of credit and origin, each with
     // the decree's totals.
@@ -445,8 +427,7 @@ void Decreto(RunContext& ctx) {
     QList<QList<Value>> rows;
     while (q.next()) {
         const QList<Value>& s = q.row();
-        const qint64 codigo = s[1].isNull() ? 0 : s[1].toInt();
-        if (codigo != ctx.CODAUDESP) continue;
+        if (!daEntidade(ctx, s[1])) continue;
         if (amountOf(s[6]).units() == 0 && amountOf(s[7]).units() == 0) continue;
         rows.append(s);
     }
@@ -459,12 +440,9 @@ void Decreto(RunContext& ctx) {
         const QList<Value>& s = rows[r];
         const qint64 linha = r + 1;
         const qsizetype o = out.appendRow();
-        if (blank(s[1]))
-            ctx.Log(arq, kEntidadeVazia, kParametrosEntidade, linha);
-        else
-            out.setValue(o, 0, Retorna(N, s[1].toString(), 4));
+        entidadeDaLinha(ctx, out, o, arq, s[1], kParametrosEntidade, linha);
         out.setValue(o, 1, fim);
-        if (blank(s[2]))
+        if (!filled(s[2]))
             ctx.Log(arq, QStringLiteral("CAMPO NUMERO DA LEI NAO PODE SER VAZIO"), dotacao, linha);
         else
             out.setValue(o, 2, LimpaTexto(u'C', s[2].toString()));
@@ -481,16 +459,14 @@ void Decreto(RunContext& ctx) {
         out.setValue(o, 10, LimpaTexto(u'C', s[10].toString()));
         if (!ctx.rowDone()) return;
     }
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 void Extra(RunContext& ctx) {
-    if (ctx.stopped()) return;
-    ctx.Error = false;
-    const FileLayout& l = layout(QStringLiteral("RECEITADESPESAEXTRAORCAMENTARIA.XML"));
-    const QString& arq = l.listedName;
-    ctx.CRIAR_ARQ(arq);
-    RecordSet out = l.createRecordSet();
+    std::optional<FileStart> f = startFile(ctx, "RECEITADESPESAEXTRAORCAMENTARIA.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
 
     // The movements go only with the December export: month 0 selects none.
     const int mes = ctx.mes == u"12" ? 12 : 0;
@@ -520,7 +496,7 @@ void Extra(RunContext& ctx) {
     QList<QList<Value>> rows;
     while (q.next()) {
         const QList<Value>& s = q.row();
-        if ((s[1].isNull() ? 0 : s[1].toInt()) == ctx.CODAUDESP) rows.append(s);
+        if (daEntidade(ctx, s[1])) rows.append(s);
     }
 
     const QDate fim = mesAnoMovimento(ctx);
@@ -529,12 +505,9 @@ void Extra(RunContext& ctx) {
         const QList<Value>& s = rows[r];
         const qint64 linha = r + 1;
         const qsizetype o = out.appendRow();
-        if (blank(s[1]))
-            ctx.Log(arq, kEntidadeVazia, kParametrosEntidade, linha);
-        else
-            out.setValue(o, 0, Retorna(N, s[1].toString(), 4));
+        entidadeDaLinha(ctx, out, o, arq, s[1], kParametrosEntidade, linha);
         out.setValue(o, 1, fim);
-        if (blank(s[2])) {
+        if (!filled(s[2])) {
             ctx.Log(arq, QStringLiteral("CAMPO CÓDIGO DA CONTA NÃO PODE SER VAZIO"),
                     QStringLiteral("MÓDULO CONTAS"), linha);
             out.setValue(o, 2, QString(22, u'0'));
@@ -548,7 +521,7 @@ void Extra(RunContext& ctx) {
         out.setValue(o, 7, s[5]);
         if (!ctx.rowDone()) return;
     }
-    ctx.writeFile(arq, l.root, out);
+    ctx.writeFile(arq, f->layout.root, out);
 }
 
 } // namespace sigap
