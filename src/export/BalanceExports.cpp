@@ -5,7 +5,8 @@
 #include "export/Formatting.h"
 #include "export/GeneratorSupport.h"
 
-#include <memory>
+#include <QHash>
+
 #include <vector>
 
 namespace sigap {
@@ -52,55 +53,60 @@ enum FichaColumn {
     ATUALIZADA,
 };
 
-// Budget changes of the ficha up to the reference month (FICHA, MES, ANO).
+// Budget changes up to the reference month (MES, ANO), per ficha.
 #define ALTERACOES                                                                                 \
     " FROM DESALD D JOIN DESDIS F ON F.FICHA = D.FICHA"                                            \
-    " WHERE D.FICHA = ? AND EXTRACT(MONTH FROM D.DTLAN) <= ? AND EXTRACT(YEAR FROM D.DTLAN) = ?"   \
+    " WHERE EXTRACT(MONTH FROM D.DTLAN) <= ? AND EXTRACT(YEAR FROM D.DTLAN) = ?"                   \
     " AND F.EXTRA = 'N'"
 #define POR_VINCULO                                                                                \
     " FROM DESALD D JOIN DESDIS F ON F.FICHA = D.FICHA"                                            \
     " JOIN VINCODIGO V ON V.VINGRUPO = F.VINGRUPO AND V.VINCODIGO = F.VINCODIGO"                   \
-    " WHERE D.FICHA = ? AND EXTRACT(MONTH FROM D.DTLAN) <= ? AND EXTRACT(YEAR FROM D.DTLAN) = ?"   \
+    " WHERE EXTRACT(MONTH FROM D.DTLAN) <= ? AND EXTRACT(YEAR FROM D.DTLAN) = ?"                   \
     " AND F.EXTRA = 'N'"
 
-// The ten amounts of a budget account, in the order of their tags; each is
-// bound to (FICHA, MES, ANO) except the limitation, bound to (FICHA, MES).
+// The ten amounts of a budget account, in the order of their tags. Each is
+// one grouped query (ficha, amount) bound to (MES, ANO), except the
+// limitation, bound to (MES): read once for all fichas, not once per ficha.
 const struct {
     int field; // bdeCreditoSuplementar = 12 ...
     const char* sql;
     bool withYear;
 } kValores[] = {
-    {12, "SELECT SUM(D.VALOR)" ALTERACOES " AND F.DOTAC <> 0 AND D.VALOR >= 0", true},
+    {12, "SELECT F.FICHA, SUM(D.VALOR)" ALTERACOES " AND F.DOTAC <> 0 AND D.VALOR >= 0", true},
     {13,
-     "SELECT SUM(D.VALOR)" ALTERACOES
+     "SELECT F.FICHA, SUM(D.VALOR)" ALTERACOES
      " AND F.DOTAC = 0 AND D.VALOR >= 0 AND (F.CREDITO = 'ES' OR F.CREDITO IS NULL)",
      true},
-    {14, "SELECT SUM(D.VALOR)" ALTERACOES " AND F.DOTAC = 0 AND D.VALOR >= 0 AND F.CREDITO = 'EX'",
+    {14,
+     "SELECT F.FICHA, SUM(D.VALOR)" ALTERACOES
+     " AND F.DOTAC = 0 AND D.VALOR >= 0 AND F.CREDITO = 'EX'",
      true},
-    {15, "SELECT -SUM(D.VALOR)" POR_VINCULO " AND D.VALOR < 0", true},
-    {16, "SELECT SUM(D.VALOR)" POR_VINCULO " AND D.IE > 5 AND D.VALOR > 0 AND V.TIPO <> 'R'", true},
-    {17, "SELECT -SUM(D.VALOR)" POR_VINCULO " AND D.IE > 5 AND D.VALOR < 0 AND V.TIPO <> 'R'",
+    {15, "SELECT F.FICHA, -SUM(D.VALOR)" POR_VINCULO " AND D.VALOR < 0", true},
+    {16,
+     "SELECT F.FICHA, SUM(D.VALOR)" POR_VINCULO " AND D.IE > 5 AND D.VALOR > 0 AND V.TIPO <> 'R'",
+     true},
+    {17,
+     "SELECT F.FICHA, -SUM(D.VALOR)" POR_VINCULO " AND D.IE > 5 AND D.VALOR < 0 AND V.TIPO <> 'R'",
      true},
     {18,
-     "SELECT SUM(E.VADEM) FROM DESPES E JOIN DESDIS F ON F.FICHA = E.FICHA"
-     " WHERE E.FICHA = ? AND EXTRACT(MONTH FROM E.DATAE) <= ? AND EXTRACT(YEAR FROM E.DATAE) = ?"
+     "SELECT E.FICHA, SUM(E.VADEM) FROM DESPES E JOIN DESDIS F ON F.FICHA = E.FICHA"
+     " WHERE EXTRACT(MONTH FROM E.DATAE) <= ? AND EXTRACT(YEAR FROM E.DATAE) = ?"
      " AND F.EXTRA = 'N' AND E.TPEM <> 'RD'"
      " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.TPEM = 'RD' AND Z.PKEMP = E.PKEMPA)",
      true},
     {19,
-     "SELECT SUM(L.VADEM) FROM VIEWLIQ L JOIN DESPES E ON E.PKEMP = L.PKEMP"
+     "SELECT E.FICHA, SUM(L.VADEM) FROM VIEWLIQ L JOIN DESPES E ON E.PKEMP = L.PKEMP"
      " JOIN DESDIS F ON F.FICHA = E.FICHA"
-     " WHERE E.FICHA = ? AND EXTRACT(MONTH FROM L.DATAE) <= ? AND EXTRACT(YEAR FROM L.DATAE) = ?"
+     " WHERE EXTRACT(MONTH FROM L.DATAE) <= ? AND EXTRACT(YEAR FROM L.DATAE) = ?"
      " AND F.EXTRA = 'N'",
      true},
     {20,
-     "SELECT SUM(P.VAPAG) FROM VIEWVAPAG P"
-     " WHERE P.FICHA = ? AND EXTRACT(MONTH FROM P.DTPAG) <= ? AND EXTRACT(YEAR FROM P.DTPAG) = ?",
+     "SELECT P.FICHA, SUM(P.VAPAG) FROM VIEWVAPAG P"
+     " WHERE EXTRACT(MONTH FROM P.DTPAG) <= ? AND EXTRACT(YEAR FROM P.DTPAG) = ?",
      true},
-    {21, "SELECT SUM(C.VALOR) FROM COTAS C WHERE C.FICHA = ? AND C.MES = ?", false},
+    {21, "SELECT C.FICHA, SUM(C.VALOR) FROM COTAS C WHERE C.MES = ?", false},
 };
 
-#undef ALTERACOES
 #undef POR_VINCULO
 
 // FONINDUSO ‖ FONGRUPO ‖ FONCODIGO (two digits at least) ‖ FONRO (likewise),
@@ -358,9 +364,15 @@ void Despesa(RunContext& ctx) {
     const QString entidade =
         entidadeDoArquivo(ctx, fichas.isEmpty() ? QString() : fichas.first()[CODAUDESP].toString());
 
-    std::vector<std::unique_ptr<db::Query>> valores;
-    for (const auto& v : kValores)
-        valores.push_back(std::make_unique<db::Query>(ctx.reader(), QString::fromLatin1(v.sql)));
+    // Each amount by ficha; a ficha without rows has zero.
+    std::vector<QHash<qint64, Amount>> valores;
+    for (const auto& v : kValores) {
+        QHash<qint64, Amount>& porFicha = valores.emplace_back();
+        for (const QList<Value>& row :
+             readRows(ctx, QString::fromLatin1(v.sql) + QStringLiteral(" GROUP BY 1"),
+                      v.withYear ? db::Params{mes, ano} : db::Params{mes}))
+            porFicha.insert(row[0].toInt(), amount(row[1]));
+    }
 
     ctx.beginRows(fichas.size());
     for (qsizetype r = 0; r < fichas.size(); ++r) {
@@ -378,14 +390,9 @@ void Despesa(RunContext& ctx) {
         out.setValue(o, 9, recursoVinculado(s[FONINDUSO], s[FONGRUPO], s[FONCODIGO], s[FONRO]));
         out.setValue(o, 10, FormataValor(ArredondaValor(amount(s[DOTACAO]))));
         out.setValue(o, 11, QStringLiteral("0.00"));
-        for (size_t i = 0; i < valores.size(); ++i) {
-            db::Query& q = *valores[i];
-            q.open(kValores[i].withYear ? db::Params{s[FICHA], mes, ano}
-                                        : db::Params{s[FICHA], mes});
-            const Amount valor = q.next() ? amount(q.value(0)) : Amount();
-            q.close();
-            out.setValue(o, kValores[i].field, FormataValor(ArredondaValor(valor)));
-        }
+        for (size_t i = 0; i < valores.size(); ++i)
+            out.setValue(o, kValores[i].field,
+                         FormataValor(ArredondaValor(valores[i].value(s[FICHA].toInt()))));
         out.setValue(o, 22, QStringLiteral("0.00"));
         const QString atualizada = FormataValor(ArredondaValor(amount(s[ATUALIZADA])));
         out.setValue(o, 23, atualizada);

@@ -468,35 +468,39 @@ void Extra(RunContext& ctx) {
     const QString& arq = f->layout.listedName;
     RecordSet& out = f->out;
 
-    // The movements go only with the December export: month 0 selects none.
+    // The movements go only with the December export; other months' files
+    // are empty, without reading the journal.
     const int mes = ctx.mes == u"12" ? 12 : 0;
     const int ano = ctx.ano.toInt();
-    db::Query q(ctx.reader(),
-                QStringLiteral(
-                    "SELECT C.EMPRESA, D.CODAUDESP AS RDECODIGOENTIDADE, A.BALCO AS RDECODIGOCONTA,"
-                    " SUM(A.CREDI) - SUM(A.DEBIT) AS RDEVALORMOVIMENTACAO, 'D' AS RDEIDENTIFICADOR,"
-                    " CASE WHEN SUBSTRING(C.BALCO FROM 1 FOR 4) IN ('3211', '3212') THEN '01'"
-                    " ELSE '07' END AS RDECLASSIFICACAO"
-                    " FROM CONDIA_TCE A JOIN DESPES B ON B.PKEMP = A.PKEMP"
-                    " JOIN DESDIS C ON C.FICHA = B.FICHA JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
-                    " JOIN CONPLA_TCE E ON E.BALCO = A.BALCO"
-                    " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?"
-                    " AND A.IE NOT IN (33, 34) AND C.EXTRA = 'S'"
-                    " AND (C.BALCO_TCE = A.BALCO OR A.BALCO = '295200000000000')"
-                    " GROUP BY C.EMPRESA, D.CODAUDESP, A.BALCO, C.BALCO"
-                    " UNION "
-                    "SELECT C.EMPRESA, D.CODAUDESP, A.BALCO, SUM(A.CREDI) - SUM(A.DEBIT), 'R', '07'"
-                    " FROM CONDIA_TCE A JOIN RECEIT B ON B.NLANC = A.RECEIT"
-                    " JOIN RECDIS C ON C.FICHA = B.FICHA JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
-                    " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?"
-                    " AND A.IE NOT IN (33, 34) AND C.EXTRA = 'S' AND C.BALCO_TCE = A.BALCO"
-                    " GROUP BY C.EMPRESA, D.CODAUDESP, A.BALCO"
-                    " ORDER BY 1, 5, 3, 6"));
-    q.open({mes, ano, mes, ano});
     QList<QList<Value>> rows;
-    while (q.next()) {
-        const QList<Value>& s = q.row();
-        if (daEntidade(ctx, s[1])) rows.append(s);
+    if (mes == 12) {
+        db::Query q(
+            ctx.reader(),
+            QStringLiteral(
+                "SELECT C.EMPRESA, D.CODAUDESP AS RDECODIGOENTIDADE, A.BALCO AS RDECODIGOCONTA,"
+                " SUM(A.CREDI) - SUM(A.DEBIT) AS RDEVALORMOVIMENTACAO, 'D' AS RDEIDENTIFICADOR,"
+                " CASE WHEN SUBSTRING(C.BALCO FROM 1 FOR 4) IN ('3211', '3212') THEN '01'"
+                " ELSE '07' END AS RDECLASSIFICACAO"
+                " FROM CONDIA_TCE A JOIN DESPES B ON B.PKEMP = A.PKEMP"
+                " JOIN DESDIS C ON C.FICHA = B.FICHA JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
+                " JOIN CONPLA_TCE E ON E.BALCO = A.BALCO"
+                " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?"
+                " AND A.IE NOT IN (33, 34) AND C.EXTRA = 'S'"
+                " AND (C.BALCO_TCE = A.BALCO OR A.BALCO = '295200000000000')"
+                " GROUP BY C.EMPRESA, D.CODAUDESP, A.BALCO, C.BALCO"
+                " UNION "
+                "SELECT C.EMPRESA, D.CODAUDESP, A.BALCO, SUM(A.CREDI) - SUM(A.DEBIT), 'R', '07'"
+                " FROM CONDIA_TCE A JOIN RECEIT B ON B.NLANC = A.RECEIT"
+                " JOIN RECDIS C ON C.FICHA = B.FICHA JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
+                " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?"
+                " AND A.IE NOT IN (33, 34) AND C.EXTRA = 'S' AND C.BALCO_TCE = A.BALCO"
+                " GROUP BY C.EMPRESA, D.CODAUDESP, A.BALCO"
+                " ORDER BY 1, 5, 3, 6"));
+        q.open({mes, ano, mes, ano});
+        while (q.next()) {
+            const QList<Value>& s = q.row();
+            if (daEntidade(ctx, s[1])) rows.append(s);
+        }
     }
 
     const QDate fim = mesAnoMovimento(ctx);
