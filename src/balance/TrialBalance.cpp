@@ -90,7 +90,6 @@ Totals scan(db::Transaction& tr, const ChartRollup& chart, BalanceType type, con
                        "GROUP BY BALCO%5")
             .arg(consolidated ? QString() : QStringLiteral("UG,"), where, dates, entries,
                  consolidated ? QString() : QStringLiteral(", UG"));
-    auto amount = [](const db::Value& v) { return v.isNull() ? Amount() : v.toAmount(); };
 
     Totals totals;
     db::Query q(tr, sql);
@@ -99,7 +98,7 @@ Totals scan(db::Transaction& tr, const ChartRollup& chart, BalanceType type, con
     while (q.next()) {
         const qint64 ug = consolidated ? 0 : q.value(1).toInt();
         chart.add(totals, q.value(0).toString(), ug,
-                  {amount(q.value(sumAt)), amount(q.value(sumAt + 1))});
+                  {q.value(sumAt).toAmountOrZero(), q.value(sumAt + 1).toAmountOrZero()});
     }
     return totals;
 }

@@ -57,6 +57,8 @@ public:
     // the types that carry the value without loss and throw sigap::Error otherwise.
     qint64 toInt() const;
     Amount toAmount() const;
+    // A sum as the reports read it: null (no rows) is zero.
+    Amount toAmountOrZero() const { return isNull() ? Amount() : toAmount(); }
     Numeric toNumeric() const;
     double toDouble() const;
     bool toBool() const;

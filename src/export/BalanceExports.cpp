@@ -14,10 +14,6 @@ namespace {
 
 const QString N = QStringLiteral("N");
 
-Amount amount(const Value& v) {
-    return v.isNull() ? Amount() : v.toAmount();
-}
-
 // The budget accounts with their initial and updated appropriation; the
 // entity column is the audit-court code of the ficha's entity.
 const char* const kFichas =
@@ -328,19 +324,20 @@ QList<BalanceteRow> readBalancete(RunContext& ctx, int mes, bool fechado) {
         r.grupo = columnText(v[B_GRUPO]);
         const QString natureza = columnText(v[B_NATUREZA]);
         std::tie(r.anteriorDevedora, r.anteriorCredora) =
-            splitBalance(amount(v[B_INICIAL]), natureza);
+            splitBalance(v[B_INICIAL].toAmountOrZero(), natureza);
         if (fechado && ctx.consolidada) {
             // The consolidated opening takes its column from the entities'
             // December balance P.
-            const Amount valor = amount(v[B_INICIAL]);
-            const Amount p = amount(v[B_SINAL]);
+            const Amount valor = v[B_INICIAL].toAmountOrZero();
+            const Amount p = v[B_SINAL].toAmountOrZero();
             const bool d = natureza == u"D", c = natureza == u"C";
             r.anteriorDevedora = (d && p >= Amount()) || (c && p > Amount()) ? valor : Amount();
             r.anteriorCredora = (c && p <= Amount()) || (d && p < Amount()) ? -valor : Amount();
         }
-        r.movimentoDevedora = amount(v[B_DEBIT]);
-        r.movimentoCredora = amount(v[B_CREDI]);
-        std::tie(r.atualDevedora, r.atualCredora) = splitBalance(amount(v[B_FINAL]), natureza);
+        r.movimentoDevedora = v[B_DEBIT].toAmountOrZero();
+        r.movimentoCredora = v[B_CREDI].toAmountOrZero();
+        std::tie(r.atualDevedora, r.atualCredora) =
+            splitBalance(v[B_FINAL].toAmountOrZero(), natureza);
         rows.append(std::move(r));
     }
     return rows;
@@ -371,7 +368,7 @@ void Despesa(RunContext& ctx) {
         for (const QList<Value>& row :
              readRows(ctx, QString::fromLatin1(v.sql) + QStringLiteral(" GROUP BY 1"),
                       v.withYear ? db::Params{mes, ano} : db::Params{mes}))
-            porFicha.insert(row[0].toInt(), amount(row[1]));
+            porFicha.insert(row[0].toInt(), row[1].toAmountOrZero());
     }
 
     ctx.beginRows(fichas.size());
@@ -388,13 +385,13 @@ void Despesa(RunContext& ctx) {
             out.setValue(o, 2 + (c - PODER), LimpaTexto(u'I', s[c].toString()));
         out.setValue(o, 8, CompletaZeros(LimpaTexto(u'I', s[ELEMENTO].toString()), 15));
         out.setValue(o, 9, recursoVinculado(s[FONINDUSO], s[FONGRUPO], s[FONCODIGO], s[FONRO]));
-        out.setValue(o, 10, FormataValor(ArredondaValor(amount(s[DOTACAO]))));
+        out.setValue(o, 10, FormataValor(ArredondaValor(s[DOTACAO].toAmountOrZero())));
         out.setValue(o, 11, QStringLiteral("0.00"));
         for (size_t i = 0; i < valores.size(); ++i)
             out.setValue(o, kValores[i].field,
                          FormataValor(ArredondaValor(valores[i].value(s[FICHA].toInt()))));
         out.setValue(o, 22, QStringLiteral("0.00"));
-        const QString atualizada = FormataValor(ArredondaValor(amount(s[ATUALIZADA])));
+        const QString atualizada = FormataValor(ArredondaValor(s[ATUALIZADA].toAmountOrZero()));
         out.setValue(o, 23, atualizada);
         out.setValue(o, 24, atualizada);
         if (!ctx.rowDone()) return;

@@ -235,7 +235,7 @@ void ComprovanteLiquidacao(RunContext& ctx) {
         out.setValue(o, 8, s[CLI_AUTORIZACAO]);
         out.setValue(o, 9, s[CLI_SINAL]);
         // A document without value counts as zero.
-        const Amount valor = s[CLI_VALORNOTA].isNull() ? Amount() : s[CLI_VALORNOTA].toAmount();
+        const Amount valor = s[CLI_VALORNOTA].toAmountOrZero();
         out.setValue(o, 10, valor.toString(2, u'.'));
         if (!ctx.rowDone()) return;
     }

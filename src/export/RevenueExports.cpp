@@ -16,12 +16,8 @@ const QString N = QStringLiteral("N");
 const QString kEntidadeVazia = QStringLiteral("CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO");
 const QString kParametrosEntidade = QStringLiteral("MÓDULO TCE-RO - PARÂMETROS DA ENTIDADE");
 
-Amount amountOf(const Value& v) {
-    return v.isNull() ? Amount() : v.toAmount();
-}
-
 QString valor(const Value& v) {
-    return FormataValor(ArredondaValor(amountOf(v)));
+    return FormataValor(ArredondaValor(v.toAmountOrZero()));
 }
 
 // How a VARCHAR compares in SQL: trailing blanks do not count, null equals
@@ -141,7 +137,7 @@ Metas readMetas(RunContext& ctx) {
     while (alt.next()) {
         const QString first = alt.value(0).toString();
         if (first.isEmpty()) continue;
-        metas.alteracoes[first[0]][size_t(alt.value(1).toInt())] += amountOf(alt.value(2));
+        metas.alteracoes[first[0]][size_t(alt.value(1).toInt())] += alt.value(2).toAmountOrZero();
     }
     db::Query prev(ctx.reader(),
                    QStringLiteral("SELECT CODRE, VJANEIRO, VFEVEREIRO, VMARCO, VABRIL, VMAIO,"
@@ -151,7 +147,7 @@ Metas readMetas(RunContext& ctx) {
     while (prev.next()) {
         std::array<Amount, 13> meses{};
         for (int m = 1; m <= 12; ++m)
-            meses[size_t(m)] = amountOf(prev.value(m));
+            meses[size_t(m)] = prev.value(m).toAmountOrZero();
         metas.previsao.append({codigoPrevisao(prev.value(0).toString()), meses});
     }
     return metas;
@@ -322,7 +318,7 @@ void BalRec(RunContext& ctx) {
             arrecadado.append({columnText(e.value(0)),
                                {e.value(1), e.value(2), e.value(3), e.value(4)},
                                e.value(5).toInt(),
-                               amountOf(e.value(6))});
+                               e.value(6).toAmountOrZero()});
     }
     // The forecast changes of the year up to the month, of the entity or all.
     QString alteracoes = QStringLiteral(
@@ -334,7 +330,7 @@ void BalRec(RunContext& ctx) {
         alteracoes += QStringLiteral(" AND COALESCE(T.CODAUDESP, 0) = ?");
         pa << ctx.CODAUDESP;
     }
-    const Amount alterado = amountOf(db::scalar(ctx.reader(), alteracoes, pa));
+    const Amount alterado = db::scalar(ctx.reader(), alteracoes, pa).toAmountOrZero();
 
     QString entidade = ctx.consolidada ? entidadeDaRemessa(ctx) : QString();
     if (entidade.trimmed().isEmpty() && !rows.isEmpty()) entidade = rows.first()[0].toString();
@@ -359,7 +355,7 @@ void BalRec(RunContext& ctx) {
                 continue;
             realizado += a.valor;
         }
-        const Amount orcado = amountOf(s[9]);
+        const Amount orcado = s[9].toAmountOrZero();
 
         const qsizetype o = out.appendRow();
         out.setValue(o, 0, entidade);
@@ -428,7 +424,7 @@ void Decreto(RunContext& ctx) {
     while (q.next()) {
         const QList<Value>& s = q.row();
         if (!daEntidade(ctx, s[1])) continue;
-        if (amountOf(s[6]).units() == 0 && amountOf(s[7]).units() == 0) continue;
+        if (s[6].toAmountOrZero().units() == 0 && s[7].toAmountOrZero().units() == 0) continue;
         rows.append(s);
     }
 
@@ -520,7 +516,7 @@ void Extra(RunContext& ctx) {
         }
         out.setValue(o, 3, Retorna(N, QString::number(ctx.orgaoReceita), 2));
         out.setValue(o, 4, Retorna(N, QString::number(ctx.unidadeReceita), 2));
-        out.setValue(o, 5, FormataValor(amountOf(s[3])));
+        out.setValue(o, 5, FormataValor(s[3].toAmountOrZero()));
         out.setValue(o, 6, s[4]);
         out.setValue(o, 7, s[5]);
         if (!ctx.rowDone()) return;

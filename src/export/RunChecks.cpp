@@ -6,8 +6,7 @@ namespace sigap::runchecks {
 namespace {
 
 Amount total(RunContext& ctx, const QString& sql, const db::Params& params) {
-    const Value v = db::scalar(ctx.reader(), sql, params);
-    return v.isNull() ? Amount() : v.toAmount();
+    return db::scalar(ctx.reader(), sql, params).toAmountOrZero();
 }
 
 bool confronta(RunContext& ctx, const QString& moduleSql, const QString& journalSql, QDate inicio,
@@ -99,7 +98,7 @@ void previsaoReceita(RunContext& ctx) {
     qint64 linha = 0;
     while (q.next()) {
         ++linha;
-        const Amount totor = q.value(1).isNull() ? Amount() : q.value(1).toAmount();
+        const Amount totor = q.value(1).toAmountOrZero();
         const Amount prevista = q.value(2).toAmount();
         if ((totor - prevista).isZero()) continue;
         ctx.Log(QStringLiteral("LOARECEITA.XML"),

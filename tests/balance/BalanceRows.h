@@ -57,12 +57,11 @@ inline std::vector<std::string> rows(db::Connection& c, const QString& where,
                     "FROM CONPLA_TCE_MES WHERE " +
                         where + " ORDER BY MES, UG, BALCO");
     q.open(params);
-    auto amount = [](const db::Value& v) { return v.isNull() ? Amount() : v.toAmount(); };
     std::vector<std::string> out;
     while (q.next()) {
-        const std::string line =
-            rowLine(q.value(1).toInt(), q.value(2).toString(), amount(q.value(3)),
-                    amount(q.value(4)), amount(q.value(5)), amount(q.value(6)));
+        const std::string line = rowLine(q.value(1).toInt(), q.value(2).toString(),
+                                         q.value(3).toAmountOrZero(), q.value(4).toAmountOrZero(),
+                                         q.value(5).toAmountOrZero(), q.value(6).toAmountOrZero());
         out.push_back(withPeriod ? std::to_string(q.value(0).toInt()) + " " + line : line);
     }
     return out;

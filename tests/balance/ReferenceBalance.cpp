@@ -91,10 +91,6 @@ QHash<Key, Values> runPass(db::Transaction& tr, bool opening, int type, int enti
     return out;
 }
 
-Amount amountOr0(const db::Value& v) {
-    return v.isNull() ? Amount() : v.toAmount();
-}
-
 } // namespace
 
 std::optional<std::vector<std::string>> referenceRows(db::Connection& connection, int month,
@@ -142,7 +138,7 @@ std::optional<std::vector<std::string>> referenceRows(db::Connection& connection
         if (p.si.isNull()) p.si = Amount();
         p.c = v[0];
         p.d = v[1];
-        p.sf = amountOr0(p.si) + amountOr0(v[1]) - amountOr0(v[0]);
+        p.sf = p.si.toAmountOrZero() + v[1].toAmountOrZero() - v[0].toAmountOrZero();
     }
 
     QSet<QString> chart;
@@ -154,8 +150,9 @@ std::optional<std::vector<std::string>> referenceRows(db::Connection& connection
     std::vector<std::string> out;
     for (const auto& [key, p] : pending)
         if (chart.contains(key.second))
-            out.push_back(rowLine(key.first, key.second, amountOr0(p.si), amountOr0(p.d),
-                                  amountOr0(p.c), amountOr0(p.sf)));
+            out.push_back(rowLine(key.first, key.second, p.si.toAmountOrZero(),
+                                  p.d.toAmountOrZero(), p.c.toAmountOrZero(),
+                                  p.sf.toAmountOrZero()));
     return out;
 }
 

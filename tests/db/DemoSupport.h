@@ -71,7 +71,7 @@ public:
     // A sum as the export compares it: rounded to cents, null as zero.
     Amount amount(const QString& sql, const db::Params& params = {}) {
         const db::Value v = one(sql, params);
-        return v.isNull() ? Amount() : v.toAmount().rounded(2);
+        return v.toAmountOrZero().rounded(2);
     }
     // Every row as text, for the checks that must find none.
     QStringList rows(const QString& sql, const db::Params& params = {}) {
