@@ -5,8 +5,8 @@
 //   bench_crosschecks [ROWS]   (default 100000)
 
 #include "data/DataPacket.h"
-#include "export/Catalogue.h"
-#include "export/CrossChecks.h"
+#include "export/files/Catalogue.h"
+#include "export/run/CrossChecks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

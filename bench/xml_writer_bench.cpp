@@ -4,8 +4,8 @@
 //
 //   bench_xml_writer [ROWS]   (default 200000)
 
-#include "export/Catalogue.h"
-#include "export/XmlWriter.h"
+#include "export/files/Catalogue.h"
+#include "export/files/XmlWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

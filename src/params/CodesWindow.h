@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ui/GridWindow.h"
 #include "data/TableEditor.h"
 #include "params/Parameters.h"
+#include "widgets/GridWindow.h"
 
 class QPushButton;
 

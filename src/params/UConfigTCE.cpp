@@ -1,9 +1,9 @@
 #include "params/UConfigTCE.h"
 
-#include "app/ui/TitlePanel.h"
 #include "data/DataModule.h"
 #include "data/UserPort.h"
 #include "params/Parameters.h"
+#include "widgets/TitlePanel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

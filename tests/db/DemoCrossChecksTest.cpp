@@ -2,7 +2,7 @@
 // runs both and neither finds anything.
 #include "db/DemoExport.h"
 #include "db/DemoSupport.h"
-#include "export/CrossChecks.h"
+#include "export/run/CrossChecks.h"
 
 #include <gtest/gtest.h>
 

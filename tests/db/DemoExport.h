@@ -2,8 +2,8 @@
 
 #include "data/DataModule.h"
 #include "db/DemoSupport.h"
-#include "export/Catalogue.h"
-#include "export/ExportRun.h"
+#include "export/files/Catalogue.h"
+#include "export/run/ExportRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "db/DemoExport.h"
 #include "db/DemoSupport.h"
-#include "export/ExportRun.h"
+#include "export/run/ExportRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleMunicipality.h"
+#include "export/SampleMunicipality.h"
 
 #include <QString>
 

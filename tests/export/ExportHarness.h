@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ExportRun.h"
+#include "export/run/ExportRun.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -72,8 +72,7 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
 
 // A reviewed SIGAP file kept next to the tests.
 inline QByteArray expectedFile(const QString& name) {
-    const QString dir = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
-    const QByteArray bytes = readAll(dir + "/expected/" + name);
+    const QByteArray bytes = readAll(QStringLiteral(SIGAP_TESTS_DIR "/export/expected/") + name);
     EXPECT_FALSE(bytes.isEmpty()) << "missing expected file " << name.toStdString();
     return bytes;
 }

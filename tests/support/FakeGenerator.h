@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/Catalogue.h"
-#include "export/ExportRun.h"
+#include "export/files/Catalogue.h"
+#include "export/run/ExportRun.h"
 
 #include <functional>
 

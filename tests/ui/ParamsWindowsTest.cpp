@@ -1,10 +1,10 @@
-#include "app/ui/RecordSetModel.h"
 #include "data/DataModule.h"
 #include "params/ConfigEntidade.h"
 #include "params/ConfigUnidade.h"
 #include "params/UConfigTCE.h"
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
+#include "widgets/RecordSetModel.h"
 
 #include <QCheckBox>
 #include <QPushButton>

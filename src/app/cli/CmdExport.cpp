@@ -2,8 +2,8 @@
 
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "export/ExportRun.h"
 #include "export/report/LogReport.h"
+#include "export/run/ExportRun.h"
 
 #include <QFileInfo>
 #include <atomic>

@@ -2,7 +2,7 @@
 
 #include "data/Error.h"
 
-#include "export/report/LogReport.h"
+#include "report/OffscreenApplication.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -11,10 +11,10 @@
 using namespace sigap::cli;
 
 int main(int argc, char** argv) {
-    // Only the PDF of the log needs fonts, hence a (windowless) GUI application.
+    // Only printouts need fonts, hence a (windowless) GUI application.
     bool pdf = false;
     for (int i = 1; i < argc; ++i)
-        pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0;
+        pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0 || qstrcmp(argv[i], "--pdf") == 0;
     std::unique_ptr<QCoreApplication> app = pdf ? sigap::createOffscreenGuiApplication(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);
     QStringList words = app->arguments().mid(1);
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     const QString command = words.takeFirst();
     try {
         if (command == QLatin1String("demo"))
-            return runDemo(Args(words, {"ini", "year", "scale"}, {"faults", "log-faults", "cross-faults"}));
+            return runDemo(
+                Args(words, {"ini", "year", "scale"}, {"faults", "log-faults", "cross-faults"}));
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
         if (command == QLatin1String("export"))

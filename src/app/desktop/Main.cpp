@@ -2,8 +2,8 @@
 #include "PrincipalQuentar.h"
 #include "QuitOnSignal.h"
 #include "app/shell/Startup.h"
-#include "app/ui/DialogPort.h"
 #include "data/DataModule.h"
+#include "widgets/DialogPort.h"
 
 #include <QApplication>
 #include <QScreen>

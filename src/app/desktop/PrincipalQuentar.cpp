@@ -1,21 +1,21 @@
 #include "PrincipalQuentar.h"
 
 #include "export/report/LogReport.h"
-#include "export/report/LogReportPreview.h"
 #include "export/ui/FrmXML.h"
+#include "widgets/ReportPreview.h"
 
 #include "GroupBar.h"
 #include "Marquee.h"
 #include "app/shell/Annex.h"
 #include "app/shell/BuildInfo.h"
-#include "app/ui/GridWindow.h"
-#include "app/ui/TitlePanel.h"
-#include "app/ui/WaitWindows.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "params/ConfigEntidade.h"
 #include "params/ConfigUnidade.h"
 #include "params/UConfigTCE.h"
+#include "widgets/GridWindow.h"
+#include "widgets/TitlePanel.h"
+#include "widgets/WaitWindows.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -345,7 +345,7 @@ void TFrmPrincipalQuentar::showExportLog(const RecordSet& log) {
         logReportViewer_(log);
         return;
     }
-    previewLogReport(log, loadLogReportHeader(dm_), this);
+    previewReport(logReport(log, loadLogReportHeader(dm_)), this);
 }
 
 void TFrmPrincipalQuentar::closeActiveChild() {

@@ -1,10 +1,10 @@
 #include "export/ui/FrmXML.h"
 
-#include "app/ui/TitlePanel.h"
 #include "data/Error.h"
-#include "export/ExportSettings.h"
+#include "export/run/ExportSettings.h"
 #include "export/ui/FrmAnalise.h"
 #include "export/ui/StatusIcons.h"
+#include "widgets/TitlePanel.h"
 
 #include <QApplication>
 #include <QCheckBox>

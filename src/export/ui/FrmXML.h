@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ui/DialogPort.h"
 #include "data/DataModule.h"
 #include "data/RecordSet.h"
-#include "export/ExportRun.h"
+#include "export/run/ExportRun.h"
+#include "widgets/DialogPort.h"
 
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ExportPort.h"
+#include "export/run/ExportPort.h"
 
 #include <QIcon>
 

@@ -1,0 +1,256 @@
+#include "export/generators/PaymentExports.h"
+
+#include "export/files/Catalogue.h"
+#include "export/generators/CommitmentNumber.h"
+#include "export/files/Formatting.h"
+#include "export/generators/GeneratorSupport.h"
+
+#include <QSet>
+
+namespace sigap {
+namespace {
+
+#define FICHA_ORCAMENTO "C.EXTRA = 'N'"
+#define FICHA_RESTOS "(C.EXTRA = 'S' AND C.BALCO LIKE '3211%')"
+#define ANO_DO_RESTO "COALESCE(B.ANO_RESTO, EXTRACT(YEAR FROM B.DATAE))"
+
+// The bank account of the first cheque of the payment order F, as a
+// trial-balance account; null when the order has no cheque.
+#define CONTA_DO_CHEQUE                                                                            \
+    "((SELECT FIRST 1 K.BALCO_TCE FROM CHEQORD Q JOIN DESCON K ON K.CONTA = Q.CONTA"               \
+    " WHERE Q.ORDPG = F.ORDPG ORDER BY Q.CHEQORD) || '00000')"
+
+// The liability a payment settles, first match: restos by their prior-year
+// classification (social security, ordinary, legislative), current
+// commitments by the ficha's category.
+// clang-format off
+#define RP FICHA_RESTOS " AND "
+#define RP_PREV RP "C.TIPO = 'PR' AND B.CFPRO_ANT LIKE '09%' AND "
+#define RP_COMUM RP "D.TIPO <> 2 AND (C.TIPO <> 'PR' OR C.TIPO IS NULL)" \
+    " AND B.CFPRO_ANT NOT LIKE '09%' AND B.CFPRO_ANT NOT LIKE '01%' AND "
+#define RP_LEGISLATIVO RP "D.TIPO = 2 AND B.CFPRO_ANT LIKE '01%' AND "
+#define ORC FICHA_ORCAMENTO " AND "
+#define PESSOAL(COL) COL " LIKE '3.1%' AND " COL " NOT LIKE '3.1.__.13%'"
+#define CONTA_DEBITO "CASE" \
+    " WHEN " RP_PREV "B.CATEC_ANT NOT LIKE '3.1%' THEN '21211020004000000000'" \
+    " WHEN " RP_PREV PESSOAL("B.CATEC_ANT") " THEN '21212020004000000000'" \
+    " WHEN " RP_PREV "B.CATEC_ANT LIKE '3.1.__.13%' THEN '21213010004000000000'" \
+    " WHEN " RP_COMUM "B.CATEC_ANT NOT LIKE '3.1%' THEN '21211020002000000000'" \
+    " WHEN " RP_COMUM PESSOAL("B.CATEC_ANT") " THEN '21212020002000000000'" \
+    " WHEN " RP_COMUM "B.CATEC_ANT LIKE '3.1.91.13%' THEN '21213160002000000000'" \
+    " WHEN " RP_COMUM "B.CATEC_ANT LIKE '3.1.__.13%' THEN '21213010002000000000'" \
+    " WHEN " RP_LEGISLATIVO "B.CATEC_ANT NOT LIKE '3.1%' THEN '21211020003000000000'" \
+    " WHEN " RP_LEGISLATIVO PESSOAL("B.CATEC_ANT") " THEN '21212020003000000000'" \
+    " WHEN " RP_LEGISLATIVO "B.CATEC_ANT LIKE '3.1.90.13%' THEN '21213010003000000000'" \
+    " WHEN " RP_LEGISLATIVO "B.CATEC_ANT LIKE '3.1.91.13%' THEN '21213160002000000000'" \
+    " WHEN " FICHA_RESTOS " THEN '21212020002000000000'" \
+    " WHEN " ORC "C.CATEC NOT LIKE '3.1%' THEN '21211010000000000000'" \
+    " WHEN " ORC PESSOAL("C.CATEC") " THEN '21212010000000000000'" \
+    " WHEN " ORC "C.CATEC LIKE '3.1.90.13%' THEN '21213010001000000000'" \
+    " WHEN " ORC "C.CATEC LIKE '3.1.91.13%' THEN '21213160001000000000'" \
+    " ELSE '21211010000000000000' END"
+// clang-format on
+
+// The entity's payments of the year up to the month, with their order.
+const char* const kPagamento =
+    "SELECT C.EMPRESA, D.CODAUDESP, " ANO_DO_RESTO ", A.NEMPG,"
+    " CASE WHEN A.NUMSUB = 0 THEN '1' WHEN A.VAPAG < 0 THEN CAST(E.NUMSUBA AS VARCHAR(11))"
+    " ELSE CAST(E.NUMSUB AS VARCHAR(11)) END,"
+    " CASE WHEN E.NUMLIQ = 0 OR B.DTLIQ IS NOT NULL THEN '1'"
+    " ELSE CAST(E.NUMLIQ AS VARCHAR(11)) END,"
+    " A.DTPAG, A.VAPAG,"
+    " CASE WHEN A.VAPAG > 0 THEN '+' WHEN A.VAPAG < 0 THEN '-' ELSE '+' END,"
+    " SUBSTRING(COALESCE(E.PRODU, B.PRODU) FROM 1 FOR 255), " CONTA_DEBITO ", " CONTA_DO_CHEQUE ","
+    " CASE WHEN " FICHA_RESTOS " THEN SUBSTRING(B.CODLO_ANT FROM 1 FOR 2) ELSE C.PODER END,"
+    " CASE WHEN " FICHA_RESTOS " THEN SUBSTRING(B.CODLO_ANT FROM 3 FOR 2) ELSE C.UNIDADE END,"
+    " B.PROC, B.PKEMP"
+    " FROM VIEWVAPAG A"
+    " JOIN DESPES B ON B.PKEMP = A.PKEMP"
+    " JOIN DESDIS C ON C.FICHA = B.FICHA"
+    " JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB"
+    " JOIN SUBORD F ON F.PKEMP = E.PKEMP AND F.NUMSUB = E.NUMSUB"
+    " JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
+    " WHERE (" FICHA_ORCAMENTO " OR " FICHA_RESTOS ") AND COALESCE(D.CODAUDESP, 0) = ?"
+    " AND EXTRACT(YEAR FROM A.DTPAG) = ? AND EXTRACT(MONTH FROM A.DTPAG) <= ?"
+    " ORDER BY B.PKEMP, A.NUMSUB, A.DTPAG";
+
+enum PagamentoColumn {
+    EMPRESA,
+    PAGCODIGOENTIDADE,
+    DATA_EMP,
+    PAGEMPENHONUMERO,
+    PAGNUMEROPAGAMENTO,
+    PAGNUMEROLIQUIDACAO,
+    PAGDATAPAGAMENTO,
+    PAGVALORPAGAMENTO,
+    PAGSINALPAGAMANETO,
+    PAGHISTORICOPAGAMENTO,
+    PAGDEBITOB,
+    PAGCREDITOB,
+    ORGAO,
+    UNIDADE,
+    PAGPROCESSO,
+    PKEMP,
+};
+
+// The liquidations a payment may pay, numbered as the payments number them:
+// the entity's liquidations of the year up to the month and the restos'
+// liquidations of other years.
+const char* const kLiquidacoes =
+    "SELECT A.PKEMP,"
+    " CASE WHEN A.NUMSUB = 0 OR B.DTLIQ IS NOT NULL THEN '1'"
+    " ELSE CAST(A.NUMSUB AS VARCHAR(11)) END"
+    " FROM VIEWLIQ A"
+    " JOIN DESPES B ON B.PKEMP = A.PKEMP"
+    " JOIN DESDIS C ON C.FICHA = B.FICHA"
+    " JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
+    " WHERE COALESCE(D.CODAUDESP, 0) = ? AND ("
+    " ((" FICHA_ORCAMENTO " OR " FICHA_RESTOS ")"
+    " AND EXTRACT(YEAR FROM A.DATAE) = ? AND EXTRACT(MONTH FROM A.DATAE) <= ?)"
+    " OR (" FICHA_RESTOS " AND EXTRACT(YEAR FROM A.DATAE) <> ?))";
+
+// The apportionments of the year up to the month over financial documents. A
+// resto is numbered by its own year, as in every other file: the year of its
+// inscription would name no commitment.
+const char* const kPagamentoFinanceiro =
+    "SELECT C.EMPRESA, E.CODAUDESP, " ANO_DO_RESTO ", B.NEMPG, G.NUMSUB,"
+    " CASE WHEN A.NUMSUB = 0 THEN '1' WHEN D.VAPAG < 0 THEN CAST(D.NUMSUBA AS VARCHAR(11))"
+    " ELSE CAST(D.NUMSUB AS VARCHAR(11)) END,"
+    " " CONTA_DO_CHEQUE ", CASE WHEN A.VALOR < 0 THEN '-' ELSE '+' END,"
+    " A.CHEQN, D.DATAE, A.TIPODOCFINAN, ABS(A.VALOR)"
+    " FROM RATEIO_PAGAMENTO A"
+    " JOIN DESPES B ON B.PKEMP = A.PKEMP"
+    " JOIN DESDIS C ON C.FICHA = B.FICHA"
+    " JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"
+    " LEFT JOIN DESSUB D ON D.PKEMP = A.PKEMP AND D.NUMSUB = A.NUMSUB"
+    " LEFT JOIN SUBORD F ON F.PKEMP = D.PKEMP AND F.NUMSUB = D.NUMSUB"
+    " LEFT JOIN VIEWLIQ G ON G.PKEMP = D.PKEMP AND G.NUMSUB = D.NUMLIQ"
+    " WHERE (" FICHA_ORCAMENTO " OR " FICHA_RESTOS ") AND COALESCE(E.CODAUDESP, 0) = ?"
+    " AND EXTRACT(YEAR FROM A.DTLAN) = ? AND EXTRACT(MONTH FROM A.DTLAN) <= ?"
+    " ORDER BY A.PKEMP, A.NUMSUB, A.ID";
+
+enum FinanceiroColumn {
+    PFI_EMPRESA,
+    PFI_CODIGOENTIDADE,
+    PFI_DATA_EMP,
+    PFI_EMPENHONUMERO,
+    PFI_NUMEROLIQUIDACAO,
+    PFI_NUMEROPAGAMENTO,
+    PFI_CODIGOCONTABALANCETE,
+    PFI_SINALPAGAMENTO,
+    PFI_NUMDOCUMENTO,
+    PFI_DATADOCUMENTO,
+    PFI_TIPODOCUMENTO,
+    PFI_VALORPAGAMENTO,
+};
+
+// A liquidation is known by its commitment and its number together: the
+// number alone would take liquidation 1 of any commitment for this one's.
+QString chaveLiquidacao(const Value& pkemp, const Value& numero) {
+    return pkemp.toString() + u'|' + numero.toString();
+}
+
+// A code read "as an integer": blank is 0.
+qint64 inteiro(const Value& v) {
+    return v.toString().trimmed().toLongLong();
+}
+
+} // namespace
+
+void Pagamento(RunContext& ctx) {
+    std::optional<FileStart> f = startFile(ctx, "PAGAMENTO.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
+
+    const int ano = ctx.ano.toInt();
+    const int mes = ctx.mes.toInt();
+    QSet<QString> liquidacoes;
+    for (const QList<Value>& row :
+         readRows(ctx, QString::fromLatin1(kLiquidacoes), {ctx.CODAUDESP, ano, mes, ano}))
+        liquidacoes.insert(chaveLiquidacao(row[0], row[1]));
+    const QList<QList<Value>> rows =
+        readRows(ctx, QString::fromLatin1(kPagamento), {ctx.CODAUDESP, ano, mes});
+
+    CommitmentNumber numero(ctx.reader());
+    const QDate mesAno = mesAnoMovimento(ctx);
+    const QString N = QStringLiteral("N");
+    ctx.beginRows(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QList<Value>& s = rows[r];
+        const qint64 linha = r + 1;
+
+        const qsizetype o = out.appendRow();
+        // An entity without its code goes as 0000.
+        out.setValue(o, 0, Retorna(N, s[PAGCODIGOENTIDADE].toString(), 4));
+        out.setValue(o, 1, mesAno);
+        const QString empenho =
+            numero.empNumero(s[DATA_EMP].toInt(), s[EMPRESA].toString(), s[PAGEMPENHONUMERO]);
+        out.setValue(o, 2, empenho);
+        out.setValue(o, 3, empenho + Retorna(N, s[PAGNUMEROPAGAMENTO].toString(), 3));
+        if (!liquidacoes.contains(chaveLiquidacao(s[PKEMP], s[PAGNUMEROLIQUIDACAO])))
+            ctx.Log(arq,
+                    QStringLiteral("LIQUIDAÇÃO ") + s[PAGNUMEROLIQUIDACAO].toString() +
+                        QStringLiteral(" NÃO ENCONTRADA NA TABELA DE LIQUIDAÇÃO"),
+                    QStringLiteral("VERIFIQUE AS DATAS DE LIQUIDAÇÃO E PAGAMENTO SE ESTÃO "
+                                   "CORRETAS (EMPENHO Nº ") +
+                        s[PAGEMPENHONUMERO].toString() + u')',
+                    linha);
+        out.setValue(o, 4, empenho + Retorna(N, s[PAGNUMEROLIQUIDACAO].toString(), 3));
+        out.setValue(o, 5, s[PAGDATAPAGAMENTO]);
+        // The sign travels in pagSinalPagamento.
+        if (!s[PAGVALORPAGAMENTO].isNull())
+            out.setValue(o, 6, s[PAGVALORPAGAMENTO].toAmount().toString(2, u'.').remove(u'-'));
+        out.setValue(o, 7, LimpaTexto(u'C', s[PAGSINALPAGAMANETO].toString()));
+        out.setValue(o, 8, LimpaTexto(u'C', s[PAGHISTORICOPAGAMENTO].toString()));
+        out.setValue(o, 10, LimpaTexto(u'C', s[PAGDEBITOB].toString()));
+        out.setValue(o, 11, LimpaTexto(u'C', s[PAGCREDITOB].toString()));
+        const QString orgao = QStringLiteral("%1").arg(inteiro(s[ORGAO]), 2, 10, QLatin1Char('0'));
+        const QString unidade = QString::number(inteiro(s[UNIDADE]));
+        out.setValue(o, 12, orgao);
+        out.setValue(o, 13, unidade);
+        out.setValue(o, 14, orgao);
+        out.setValue(o, 15, unidade);
+        out.setValue(o, 16, s[PAGPROCESSO]);
+        if (!ctx.rowDone()) return;
+    }
+    // The checks after the run compare these with the liquidations.
+    saveAuxiliary(ctx, out, QStringLiteral("pagro.xml"));
+    ctx.writeFile(arq, f->layout.root, out);
+}
+
+void PagamentoFinanceiro(RunContext& ctx) {
+    std::optional<FileStart> f = startFile(ctx, "PAGAMENTOFINANCEIRO.XML");
+    if (!f) return;
+    const QString& arq = f->layout.listedName;
+    RecordSet& out = f->out;
+
+    const QList<QList<Value>> rows = readRows(ctx, QString::fromLatin1(kPagamentoFinanceiro),
+                                              {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
+
+    CommitmentNumber numero(ctx.reader());
+    const QString mesAno = mesAnoTexto(ctx);
+    const QString N = QStringLiteral("N");
+    ctx.beginRows(rows.size());
+    for (const QList<Value>& s : rows) {
+        const qsizetype o = out.appendRow();
+        out.setValue(o, 0, Retorna(N, s[PFI_CODIGOENTIDADE].toString(), 4));
+        out.setValue(o, 1, mesAno);
+        out.setValue(o, 2, LimpaTexto(u'C', s[PFI_CODIGOCONTABALANCETE].toString()));
+        const QString empenho = numero.empNumero(s[PFI_DATA_EMP].toInt(), s[PFI_EMPRESA].toString(),
+                                                 s[PFI_EMPENHONUMERO]);
+        out.setValue(o, 3, empenho);
+        out.setValue(o, 4, empenho + Retorna(N, s[PFI_NUMEROLIQUIDACAO].toString(), 3));
+        out.setValue(o, 5, empenho + Retorna(N, s[PFI_NUMEROPAGAMENTO].toString(), 3));
+        out.setValue(o, 6, LimpaTexto(u'C', s[PFI_SINALPAGAMENTO].toString()));
+        out.setValue(o, 7, LimpaTexto(u'C', s[PFI_NUMDOCUMENTO].toString()));
+        out.setValue(o, 8, s[PFI_DATADOCUMENTO]);
+        out.setValue(o, 9, LimpaTexto(u'C', s[PFI_TIPODOCUMENTO].toString()));
+        out.setValue(o, 10, LimpaTexto(u'V', s[PFI_VALORPAGAMENTO].toString()));
+        if (!ctx.rowDone()) return;
+    }
+    saveAuxiliary(ctx, out, QStringLiteral("pfiro.xml"));
+    ctx.writeFile(arq, f->layout.root, out);
+}
+
+} // namespace sigap

@@ -1,0 +1,274 @@
+#include "export/run/ExportRun.h"
+
+#include "data/DataPacket.h"
+#include "data/Error.h"
+#include "export/files/Formatting.h"
+#include "export/run/RunChecks.h"
+#include "export/files/XmlWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace sigap {
+namespace {
+
+using Outcome = ExportResult::Outcome;
+
+bool existsNoCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (dir.exists(name)) return true;
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The messages of the checks before the run: shown, then the run stops.
+struct Refusal {
+    QString title;
+    QString text;
+    UserPort::Icon icon = UserPort::Icon::Warning;
+};
+
+class Run {
+public:
+    Run(TDM& dm, ExportPort& port, const ExportRequest& request)
+        : dm_(dm), port_(port), req_(request), ctx_(dm, port) {}
+
+    ExportResult execute();
+
+private:
+    ExportResult refuse(const Refusal& r) {
+        port_.message(r.title, r.text, r.icon);
+        result_.outcome = Outcome::Refused;
+        result_.message = r.text;
+        return finish();
+    }
+    ExportResult finish() {
+        result_.log = ctx_.CdsLog;
+        result_.files = ctx_.files;
+        return result_;
+    }
+    bool checksBeforeRun(); // steps 2 to 6: no database yet
+    bool hostDataChecks();  // steps 7 to 12
+    void generate();        // step 16
+    void complete();        // step 17
+
+    TDM& dm_;
+    ExportPort& port_;
+    const ExportRequest& req_;
+    RunContext ctx_;
+    ExportResult result_;
+    QTemporaryDir scratch_; // the dry run's output and program folder
+    bool started_ = false;
+};
+
+bool Run::checksBeforeRun() {
+    const QString mes = req_.monthItem.left(2);
+    if (mes == QLatin1String("12") &&
+        !port_.ask(
+            QStringLiteral("Deseja Continuar"),
+            QStringLiteral("Em dezembro, caso o balanço SIGAP já esteja fechado é necessário "
+                           "marcar o flag \"Balanço SIGAP Fechado?\" antes de gerar os "
+                           "arquivos"))) {
+        result_.outcome = Outcome::Refused;
+        return false;
+    }
+    if (req_.orgao.trimmed().isEmpty()) {
+        refuse(
+            {QStringLiteral("Aviso"),
+             QStringLiteral("Digite o código do órgão para preenchimento dos arquivos de Receita "
+                            "e Balancete da Receita"),
+             UserPort::Icon::Information});
+        return false;
+    }
+    if (req_.unidade.trimmed().isEmpty()) {
+        refuse({QStringLiteral("Aviso"),
+                QStringLiteral("Digite o código da Unidade Orçamentária para preenchimento dos "
+                               "arquivos de Receita e Balancete da Receita"),
+                UserPort::Icon::Information});
+        return false;
+    }
+    if (!req_.check && (req_.outputFolder.isEmpty() || !QFileInfo(req_.outputFolder).isDir())) {
+        refuse({QStringLiteral("Atenção"),
+                QStringLiteral("Local onde o Arquivo será gerado Inexistente!")});
+        SelecionaPasta(port_, QStringLiteral("Selecione arquivo ou pasta"));
+        return false;
+    }
+    if (std::none_of(req_.groups.begin(), req_.groups.end(), [](bool g) { return g; })) {
+        refuse({QStringLiteral("Atenção"),
+                QStringLiteral("Selecione pelo menos 1(um) tipo de arquivo a ser gerado!")});
+        return false;
+    }
+    if (req_.groups[3] && req_.entityItem.contains(QLatin1String("PREF")) &&
+        !existsNoCase(dm_.paths().retornaCaminho(QStringLiteral("D")),
+                      QStringLiteral("LDOMETAS.XML"))) {
+        refuse({QStringLiteral("Atenção"),
+                QStringLiteral("Para gerar o arquivo PPALOA.XML é necessário realizar o "
+                               "preenchimento das metas fiscais no módulo PPA/LDO.")});
+        return false;
+    }
+    return true;
+}
+
+bool Run::hostDataChecks() {
+    db::Transaction& tr = ctx_.reader();
+    ctx_.entidade = req_.entityItem.left(2);
+    ctx_.mes = req_.monthItem.left(2);
+    ctx_.ano = db::scalar(tr, QStringLiteral("SELECT MEXER FROM CADCLI")).toString().trimmed();
+    ctx_.dia = UltimoDiaMes(ctx_.mes, ctx_.ano);
+    ctx_.consolidada = req_.consolidada;
+    ctx_.balancoFechado = req_.balancoFechado;
+
+    db::Query empresa(tr, QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = ?"));
+    empresa.open({ctx_.entidade});
+    if (!empresa.next()) {
+        refuse({QStringLiteral("Atenção"),
+                QStringLiteral("Empresa não possui código do TCE cadastrado!\rFormulário em "
+                               "Parâmetros, Config. da Entidade.")});
+        return false;
+    }
+    const Value cod = empresa.value(QStringLiteral("CODAUDESP"));
+    ctx_.CODAUDESP = cod.isNull() ? 0 : cod.toInt();
+    empresa.close();
+    ctx_.orgaoReceita = req_.orgao.trimmed().toInt();
+    ctx_.unidadeReceita = req_.unidade.trimmed().toInt();
+
+    if (req_.preRunCheck) {
+        const QStringList problems = req_.preRunCheck(ctx_);
+        if (!problems.isEmpty()) {
+            port_.showAnalysis(QStringLiteral("TCE/RO"), problems);
+            result_.analysis = problems;
+            result_.outcome = Outcome::Refused;
+            return false;
+        }
+    }
+    const int year = ctx_.ano.toInt();
+    const QDate inicio(year, ctx_.mes.toInt(), 1);
+    const QDate fim(year, ctx_.mes.toInt(), ctx_.dia.toInt());
+    if (!runchecks::pagamentosRateados(ctx_) || !runchecks::rotinaDoMes(ctx_, req_.monthItem) ||
+        !runchecks::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE(ctx_, inicio, fim) ||
+        !runchecks::CONFRONTA_DESPESA_CONTAS_CONDIA_TCE(ctx_, inicio, fim)) {
+        result_.outcome = Outcome::Refused;
+        return false;
+    }
+    return true;
+}
+
+void Run::generate() {
+    const QHash<QString, Generator>& table =
+        req_.generators.isEmpty() ? builtInGenerators() : req_.generators;
+    const int year = ctx_.ano.toInt();
+    for (const RunStep& step : runSteps()) {
+        if (!req_.groups[size_t(step.group)] || year < step.fromYear) continue;
+        if (ctx_.stopped()) return;
+        if (const auto it = table.find(step.generator); it != table.end()) (*it)(ctx_);
+        if (ctx_.stopped()) return;
+        ctx_.overallDone = std::min(ctx_.overallDone + 1, ctx_.overallTotal);
+        port_.overallProgress(ctx_.overallDone, ctx_.overallTotal);
+        port_.yield();
+    }
+}
+
+void Run::complete() {
+    if (!req_.check)
+        datapacket::save(ctx_.CdsLog, outputPath(dm_.paths().retornaCaminho(QStringLiteral("D")),
+                                                 QStringLiteral("ERROLOG.XML")));
+    port_.runFinished();
+    started_ = false;
+
+    // The files may come from earlier runs of other groups.
+    if (req_.postRunAnalysis && analysisFilesPresent(ctx_.programFolder)) {
+        const QStringList problems = req_.postRunAnalysis(ctx_);
+        if (!problems.isEmpty()) {
+            port_.showAnalysis(QStringLiteral("TCE/RO"), problems);
+            result_.analysis = problems;
+            result_.outcome = Outcome::Analysis;
+            return;
+        }
+    }
+    if (ctx_.Error2) {
+        result_.message = QStringLiteral("Existem Arquivos Gerados com Erro!");
+        port_.message(QStringLiteral("ERRO"), result_.message, UserPort::Icon::Error);
+        result_.outcome = Outcome::WithErrors;
+        return;
+    }
+    if (req_.check) {
+        result_.message = QStringLiteral("Nenhum problema encontrado. Nada foi gravado.");
+        port_.message(QStringLiteral("OK"), result_.message, UserPort::Icon::Information);
+        result_.outcome = Outcome::Success;
+        return;
+    }
+    result_.lockDate = AtualizaTravaDiaria(dm_, ctx_.mes.toInt());
+    result_.message =
+        QStringLiteral("Arquivos Gerados com Sucesso!\rContabilidade travada até o dia ") +
+        result_.lockDate + QStringLiteral("!!!");
+    port_.message(QStringLiteral("OK"), result_.message, UserPort::Icon::Information);
+    result_.outcome = Outcome::Success;
+}
+
+ExportResult Run::execute() {
+    ctx_.para = false;
+    ctx_.Error2 = false;
+    ctx_.outputFolder = req_.outputFolder;
+    ctx_.programFolder = dm_.config().programFolder;
+    if (req_.check) {
+        if (!scratch_.isValid()) throw Error(QStringLiteral("Pasta temporária indisponível"));
+        ctx_.outputFolder = scratch_.path() + u'/';
+        ctx_.programFolder = scratch_.path() + u'/';
+    }
+    port_.fileListCleared();
+
+    if (!checksBeforeRun()) return finish();
+    try {
+        if (!hostDataChecks()) return finish();
+
+        port_.runStarted();
+        started_ = true;
+        ctx_.CdsLog.clear();
+        ctx_.overallDone = 0;
+        ctx_.overallTotal = 0;
+        for (int g = 0; g < 4; ++g)
+            if (req_.groups[size_t(g)]) ctx_.overallTotal += groupSteps(g);
+        port_.fileProgress(0, 0);
+        port_.overallProgress(0, ctx_.overallTotal);
+
+        if (req_.groups[3]) runchecks::previsaoReceita(ctx_);
+        if (req_.groups[0] && !runchecks::restosClassificados(ctx_)) {
+            port_.runFinished();
+            result_.outcome = Outcome::Refused;
+            return finish();
+        }
+        generate();
+        if (ctx_.para) {
+            if (started_) port_.runFinished();
+            result_.outcome = Outcome::Stopped;
+            return finish();
+        }
+        complete();
+        return finish();
+    } catch (const std::exception& e) {
+        const auto* err = dynamic_cast<const Error*>(&e);
+        const QString text = err ? err->message() : QString::fromLocal8Bit(e.what());
+        result_.message = QStringLiteral("Erro na Geração dos Arquivos!\r") + text;
+        port_.message(QStringLiteral("Erro"), result_.message, UserPort::Icon::Error);
+        // Acts as "Cancela&r".
+        if (!ctx_.para) {
+            ctx_.para = true;
+            ctx_.Error = true;
+            if (ctx_.overallDone < ctx_.overallTotal && ctx_.ilst >= 0)
+                ctx_.Fecha_arq(ctx_.arquivo, 1);
+        }
+        if (started_) port_.runFinished();
+        result_.outcome = Outcome::Failed;
+        return finish();
+    }
+}
+
+} // namespace
+
+ExportResult gerar(TDM& dm, ExportPort& port, const ExportRequest& request) {
+    return Run(dm, port, request).execute();
+}
+
+} // namespace sigap

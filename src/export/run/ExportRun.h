@@ -1,0 +1,102 @@
+#pragma once
+
+#include "export/run/CrossChecks.h"
+#include "export/run/RunContext.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace sigap {
+
+using Generator = std::function<void(RunContext&)>;
+
+// One step of the run: a generator, its group and the files it produces.
+struct RunStep {
+    QString generator; // e.g. "EMPENHOS"
+    int group;         // 0 negócios, 1 complementares, 2 relacionamento, 3 orçamento
+    int fromYear;      // the step runs only from this exercise year on (0: always)
+};
+
+// Every generator of the run, in run order.
+const QList<RunStep>& runSteps();
+// Steps the progress bar counts per group.
+int groupSteps(int group);
+// The generators that exist so far, by name; steps without one are skipped.
+const QHash<QString, Generator>& builtInGenerators();
+
+// Group captions of the export window.
+const QStringList& groupNames();
+// "01 - JANEIRO" .. "12 - DEZEMBRO".
+const QStringList& monthItems();
+
+// An entity of the export window's list.
+struct EntityItem {
+    QString code; // "01"
+    QString item; // "01 - PREFEITURA MUNICIPAL ..." (upper case)
+    qint64 codaudesp = 0;
+};
+
+struct EntityList {
+    QList<EntityItem> items;
+    qint64 prefeituraCodaudesp = 0;
+};
+
+// Lists TABEMPRESA as the export window does; an entity without its
+// audit-court code is reported and ends the list.
+EntityList loadEntities(TDM& dm, UserPort& port);
+
+// The automatic output folder: base + prefix (3 digits) + year (4) + period (2),
+// created when missing. Prefix is the entity code, or "999" when consolidated;
+// period "13" for a closed December balance.
+QString automaticFolder(const QString& base, const QString& entityCode, const QString& year,
+                        const QString& month, bool consolidada, bool balancoFechado);
+
+struct ExportRequest {
+    QString entityItem; // as listed: the code is its first two characters
+    QString monthItem;  // as listed: the month is its first two characters
+    bool consolidada = false;
+    bool balancoFechado = false;
+    std::array<bool, 4> groups{};
+    QString orgao; // revenue body and unit, as typed
+    QString unidade;
+    QString outputFolder; // ends with a separator
+    // Dry run: generated files go to a temporary folder, nothing of the run is
+    // saved and the lock is not set.
+    bool check = false;
+
+    // Hooks of the cross-file checks; each returns the lines of the analysis
+    // window when it found a problem, nothing otherwise. An empty hook passes.
+    std::function<QStringList(RunContext&)> preRunCheck = preRunCrossCheck;
+    std::function<QStringList(RunContext&)> postRunAnalysis = postRunCrossCheck;
+    // Generators by name; the built-in ones when empty.
+    QHash<QString, Generator> generators;
+};
+
+struct ExportResult {
+    enum class Outcome {
+        Success,    // every file generated, lock set
+        WithErrors, // files generated, problems logged, no lock
+        Refused,    // a check before the run stopped it; nothing written
+        Analysis,   // the cross-file analysis found problems
+        Stopped,    // stopped by the user
+        Failed,     // stopped by an error
+    };
+    Outcome outcome = Outcome::Refused;
+    QString lockDate; // "dd/mm/yyyy" after a successful run
+    RecordSet log;
+    QList<FileRow> files;
+    QStringList analysis;
+    QString message; // the last message shown
+};
+
+// The run of the "&Gerar" button, from the input checks to the daily lock.
+ExportResult gerar(TDM& dm, ExportPort& port, const ExportRequest& request);
+
+// Sets the daily lock after a clean run for reference month `mes` and returns
+// the lock date "dd/mm/yyyy". `today` is the calendar date to use.
+QString AtualizaTravaDiaria(TDM& dm, int mes, QDate today = QDate::currentDate());
+
+} // namespace sigap

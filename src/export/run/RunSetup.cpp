@@ -1,0 +1,107 @@
+#include "export/run/ExportRun.h"
+
+#include "data/Error.h"
+#include "data/Paths.h"
+
+#include <QDir>
+
+namespace sigap {
+
+const QList<RunStep>& runSteps() {
+    static const QList<RunStep> steps = {
+        {"EMPENHOS", 0, 0},
+        {"Liquidacao", 0, 0},
+        {"ComprovanteLiquidacao", 0, 2011},
+        {"Pagamento", 0, 0},
+        {"PagamentoFinanceiro", 0, 2011},
+        {"BalRec", 0, 0},
+        {"Receita", 0, 0},
+        {"Despesa", 0, 0},
+        {"Decreto", 0, 0},
+        {"Balancete", 0, 0},
+        {"Extra", 0, 0},
+        {"Vereador", 0, 0},
+        {"orgao", 1, 0},
+        {"UnidOrc", 1, 0},
+        {"funcao", 1, 0},
+        {"SubFuncao", 1, 0},
+        {"Programa", 1, 0},
+        {"Projativ", 1, 0},
+        {"RubricaDespesa", 1, 0},
+        {"Recurso", 1, 0},
+        {"Credor", 1, 0},
+        {"Conta", 2, 0},
+        {"ContaOperacao", 2, 0},
+        {"Ppa", 3, 0},
+        {"PpaLoa", 3, 0},
+        {"LoaDespesa", 3, 0},
+        {"LoaReceita", 3, 0},
+    };
+    return steps;
+}
+
+int groupSteps(int group) {
+    static const int steps[] = {10, 9, 2, 4};
+    return group >= 0 && group < 4 ? steps[group] : 0;
+}
+
+const QStringList& groupNames() {
+    static const QStringList names = {
+        QStringLiteral("Arquivos de Negócios"), QStringLiteral("Arquivos Complementares"),
+        QStringLiteral("Arquivos de Relacionamento"), QStringLiteral("Arquivos do Orçamento")};
+    return names;
+}
+
+const QStringList& monthItems() {
+    static const QStringList items = {
+        QStringLiteral("01 - JANEIRO"),  QStringLiteral("02 - FEVEREIRO"),
+        QStringLiteral("03 - MARÇO"),    QStringLiteral("04 - ABRIL"),
+        QStringLiteral("05 - MAIO"),     QStringLiteral("06 - JUNHO"),
+        QStringLiteral("07 - JULHO"),    QStringLiteral("08 - AGOSTO"),
+        QStringLiteral("09 - SETEMBRO"), QStringLiteral("10 - OUTUBRO"),
+        QStringLiteral("11 - NOVEMBRO"), QStringLiteral("12 - DEZEMBRO")};
+    return items;
+}
+
+EntityList loadEntities(TDM& dm, UserPort& port) {
+    EntityList list;
+    db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
+    db::Query q(tr, QStringLiteral("SELECT * FROM TABEMPRESA"));
+    q.open();
+    while (q.next()) {
+        const QString nome = q.value(QStringLiteral("NOME")).toString();
+        const Value codaudesp = q.value(QStringLiteral("CODAUDESP"));
+        if (codaudesp.isNull() || codaudesp.toString().trimmed().isEmpty()) {
+            port.message(QStringLiteral("Atenção"),
+                         QStringLiteral("A entidade ") + nome +
+                             QStringLiteral(" não possui código do TCE informado em seu "
+                                            "cadastro. \r Verifique em Parâmetros, Config. da "
+                                            "Entidade!"),
+                         UserPort::Icon::Warning);
+            break;
+        }
+        EntityItem e;
+        e.code = QStringLiteral("%1").arg(q.value(QStringLiteral("EMPRESA")).toInt(), 2, 10,
+                                          QLatin1Char('0'));
+        e.item = (e.code + QStringLiteral(" - ") + nome).toUpper();
+        e.codaudesp = codaudesp.toInt();
+        if (nome.contains(QLatin1String("PREFEITURA"))) list.prefeituraCodaudesp = e.codaudesp;
+        list.items.append(e);
+    }
+    return list;
+}
+
+QString automaticFolder(const QString& base, const QString& entityCode, const QString& year,
+                        const QString& month, bool consolidada, bool balancoFechado) {
+    const QString prefix = consolidada ? QStringLiteral("999") : entityCode.left(2);
+    const QString period = balancoFechado ? QStringLiteral("13") : month;
+    const QString prefixFolder = localSubfolder(base, prefix.rightJustified(3, u'0'));
+    const QString folder =
+        localSubfolder(prefixFolder, year.rightJustified(4, u'0') + period.rightJustified(2, u'0'));
+    for (const QString& f : {base, prefixFolder, folder})
+        if (!isFolderOfThisSystem(f) || !QDir().mkpath(f))
+            throw Error(QStringLiteral("Não é possível criar o diretório: ") + f);
+    return folder;
+}
+
+} // namespace sigap

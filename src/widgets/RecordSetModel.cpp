@@ -1,0 +1,78 @@
+#include "widgets/RecordSetModel.h"
+
+#include "data/Error.h"
+#include "data/TableEditor.h"
+
+namespace sigap {
+
+RecordSetModel::RecordSetModel(TableEditor& set, QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), set_(set), columns_(std::move(columns)) {}
+
+int RecordSetModel::columnOf(const QString& field) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void RecordSetModel::setEditable(bool editable) {
+    editable_ = editable;
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {});
+}
+
+void RecordSetModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+int RecordSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !set_.isOpen() ? 0 : int(set_.rowCount());
+}
+
+int RecordSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        // Text also for numbers: the editor stays a line, which may be left blank.
+        return set_.value(index.row(), columns_[index.column()].field).toString();
+    case Qt::TextAlignmentRole:
+        return int(columns_[index.column()].alignment);
+    case Qt::BackgroundRole:
+        if ((index.row() + 1) % 2 == 1) return kOddRow;
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
+        return columns_[section].title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && editable_ && !columns_[index.column()].readOnly) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    try {
+        set_.setValue(index.row(), columns_[index.column()].field,
+                      value.isNull() ? Value() : Value(value.toString()));
+    } catch (const Error& e) {
+        emit editRefused(e.message());
+        return false;
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+} // namespace sigap
