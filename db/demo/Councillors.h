@@ -5,7 +5,7 @@
 #include <QString>
 
 // The councillor subsidies the câmara keeps in this program's own file
-// ("VEREADOR_RO2008.XML" in the data folder of the exercise): the host
+// ("VEREADOR_RO.XML" in the data folder of the exercise): the host
 // database has nothing on them.
 namespace sigap::demo {
 

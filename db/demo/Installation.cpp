@@ -141,8 +141,7 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
         undo.file(targets);
         writeFiscalTargets(targets, *data);
         // The câmara's councillor subsidies, which only this program's own file holds.
-        const QString vereadores =
-            paths.retornaCaminho(QLatin1String(code)) + councillors::kFile2008;
+        const QString vereadores = paths.retornaCaminho(QLatin1String(code)) + councillors::kFile;
         undo.file(vereadores);
         writeCouncillors(vereadores, catalog, data->year, options.seed);
     }

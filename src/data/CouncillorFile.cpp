@@ -10,6 +10,18 @@ namespace {
 const QString kMovimento = QStringLiteral("subMesAnoMovimento");
 const QString kReferencia = QStringLiteral("subMesAnoReferencia");
 
+// Runs `write` between the two calls of `converting`, also when it throws.
+void converting(const std::function<void(bool)>& notify, const std::function<void()>& write) {
+    if (notify) notify(true);
+    try {
+        write();
+    } catch (...) {
+        if (notify) notify(false);
+        throw;
+    }
+    if (notify) notify(false);
+}
+
 } // namespace
 
 QList<Field> fields() {
@@ -29,43 +41,57 @@ QList<Field> olderFields() {
     return f;
 }
 
-RecordSet convert(const RecordSet& older) {
+bool isCurrentLayout(const RecordSet& set) {
+    return set.fieldIndex(kReferencia) >= 0;
+}
+
+RecordSet convert(const RecordSet& set) {
     RecordSet out(fields());
-    const bool hasReference = older.fieldIndex(kReferencia) >= 0;
-    for (qsizetype r = 0; r < older.rowCount(); ++r) {
+    const bool hasReference = isCurrentLayout(set);
+    for (qsizetype r = 0; r < set.rowCount(); ++r) {
         const qsizetype n = out.appendRow();
         for (const Field& f : olderFields())
-            out.setValue(n, f.name, older.value(r, f.name));
-        // The councillor window writes "VEREADOR_RO.XML" in the current layout
-        // too; its reference months must survive a conversion.
-        const Value reference = hasReference ? older.value(r, kReferencia) : Value();
-        out.setValue(n, kReferencia, reference.isNull() ? older.value(r, kMovimento) : reference);
+            out.setValue(n, f.name, set.value(r, f.name));
+        out.setValue(n, kReferencia,
+                     hasReference ? set.value(r, kReferencia) : set.value(r, kMovimento));
     }
     return out;
 }
 
-Prepared prepare(const QString& dataFolder, const std::function<void(bool)>& converting) {
+RecordSet load(const QString& dataFolder) {
+    const QString file = dataFolder + kFile;
+    if (!QFileInfo::exists(file)) return RecordSet(fields());
+    RecordSet set = datapacket::load(file);
+    return isCurrentLayout(set) ? set : convert(set);
+}
+
+void save(const RecordSet& set, const QString& dataFolder) {
+    datapacket::save(set, dataFolder + kFile);
+}
+
+Prepared prepare(const QString& dataFolder, const std::function<void(bool)>& notify) {
     const QString file = dataFolder + kFile;
     const QString file2008 = dataFolder + kFile2008;
-    const bool hasOld = QFileInfo::exists(file);
-    const bool has2008 = QFileInfo::exists(file2008);
 
     Prepared result;
-    if (!hasOld && !has2008) {
-        datapacket::save(RecordSet(fields()), file2008);
-        result.preparation = Preparation::Created;
-    } else if (hasOld && !has2008) {
-        if (converting) converting(true);
-        try {
-            datapacket::save(convert(datapacket::load(file)), file2008);
-        } catch (...) {
-            if (converting) converting(false);
-            throw;
+    if (QFileInfo::exists(file)) {
+        // A file in the current layout is the window's: its reference months
+        // are the user's and it is never rewritten here.
+        RecordSet set = datapacket::load(file);
+        if (isCurrentLayout(set)) {
+            result.set = std::move(set);
+            return result;
         }
-        if (converting) converting(false);
+        converting(notify, [&] { save(convert(set), dataFolder); });
         result.preparation = Preparation::Converted;
+    } else if (QFileInfo::exists(file2008)) {
+        converting(notify, [&] { save(convert(datapacket::load(file2008)), dataFolder); });
+        result.preparation = Preparation::CarriedOver;
+    } else {
+        save(RecordSet(fields()), dataFolder);
+        result.preparation = Preparation::Created;
     }
-    result.set = datapacket::load(file2008);
+    result.set = datapacket::load(file);
     return result;
 }
 

@@ -88,7 +88,7 @@ TEST_F(DemoStartup, ConnectsBothYearsPreparesTheFilesAndRebuildsTheChart) {
                   .toInt(),
               0);
     const QString data = dm.paths().retornaCaminho(QStringLiteral("D"));
-    EXPECT_TRUE(QFileInfo::exists(data + councillors::kFile2008));
+    EXPECT_TRUE(QFileInfo::exists(data + councillors::kFile));
 
     // Shown again: still kept, nothing is created.
     ScriptedPort again;

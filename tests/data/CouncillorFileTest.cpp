@@ -2,10 +2,12 @@
 #include "data/DataPacket.h"
 #include "data/Error.h"
 
+#include "support/QtPrinters.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace sigap;
@@ -22,9 +24,9 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Two councillors in the given layout; the second has no movement month.
-    void writeOld(const QList<Field>& layout, const Value& reference = {}) const {
+    void write(const QString& name, const QList<Field>& layout, const Value& reference = {}) const {
         RecordSet s(layout);
-        const bool hasReference = s.fieldIndex(QStringLiteral("subMesAnoReferencia")) >= 0;
+        const bool hasReference = cv::isCurrentLayout(s);
         const struct {
             const char *entidade, *nome, *cpf, *mensal, *extra, *total;
             Value movimento;
@@ -44,33 +46,60 @@ protected:
             s.setValue(n, "subTotal", r.total);
             if (hasReference) s.setValue(n, "subMesAnoReferencia", reference);
         }
-        datapacket::save(s, path(cv::kFile));
+        datapacket::save(s, path(name));
+    }
+    static QStringList names(const RecordSet& set) {
+        QStringList out;
+        for (const Field& f : set.fields())
+            out << f.name;
+        return out;
     }
 
     QTemporaryDir dir;
 };
 
 TEST_F(CouncillorFile, NeitherFileCreatesAnEmptyCurrentOne) {
-    const cv::Prepared p = cv::prepare(folder());
+    const cv::Prepared p = cv::prepare(folder(), [](bool) { ADD_FAILURE() << "wait window"; });
     EXPECT_EQ(p.preparation, cv::Preparation::Created);
     EXPECT_TRUE(p.set.isEmpty());
-    const RecordSet saved = datapacket::load(path(cv::kFile2008));
-    QStringList names;
-    for (const Field& f : saved.fields())
-        names << f.name;
-    EXPECT_EQ(names, (QStringList{"subCodigoEntidade", "subMesAnoMovimento", "subMesAnoReferencia",
-                                  "subNomeVereador", "subCPF", "subMensal", "subExtraordinario",
-                                  "subTotal"}));
-    EXPECT_FALSE(QFileInfo::exists(path(cv::kFile)));
+    EXPECT_EQ(
+        names(datapacket::load(path(cv::kFile))),
+        (QStringList{"subCodigoEntidade", "subMesAnoMovimento", "subMesAnoReferencia",
+                     "subNomeVereador", "subCPF", "subMensal", "subExtraordinario", "subTotal"}));
+    EXPECT_FALSE(QFileInfo::exists(path(cv::kFile2008)));
 }
 
-TEST_F(CouncillorFile, OlderLayoutIsConvertedWithTheMovementAsReferenceMonth) {
-    writeOld(cv::olderFields());
+// The window's file, in the current layout, is what every start finds again:
+// never read as the older layout, never written, whatever else is there.
+TEST_F(CouncillorFile, TheWindowsFileIsLoadedUnchanged) {
+    for (const bool with2008 : {false, true}) {
+        SCOPED_TRACE(with2008 ? "with VEREADOR_RO2008.XML" : "alone");
+        QFile::remove(path(cv::kFile2008));
+        write(cv::kFile, cv::fields(), QDate(2011, 1, 31));
+        if (with2008) write(cv::kFile2008, cv::fields(), QDate(2010, 12, 31));
+        const QByteArray before = bytes(cv::kFile);
+
+        for (int start = 0; start < 2; ++start) {
+            const cv::Prepared p =
+                cv::prepare(folder(), [](bool) { ADD_FAILURE() << "converted"; });
+            EXPECT_EQ(p.preparation, cv::Preparation::Kept);
+            EXPECT_EQ(bytes(cv::kFile), before);
+            ASSERT_EQ(p.set.rowCount(), 2);
+            // Not the movement month of a conversion, not the other file's.
+            EXPECT_EQ(p.set.value(0, "subMesAnoReferencia").toDate(), QDate(2011, 1, 31));
+            EXPECT_EQ(p.set.value(1, "subMesAnoReferencia").toDate(), QDate(2011, 1, 31));
+        }
+    }
+}
+
+TEST_F(CouncillorFile, OlderLayoutIsConvertedInPlaceWithTheMovementAsReferenceMonth) {
+    write(cv::kFile, cv::olderFields());
     QList<bool> waits;
     const cv::Prepared p = cv::prepare(folder(), [&](bool on) { waits << on; });
     EXPECT_EQ(p.preparation, cv::Preparation::Converted);
     EXPECT_EQ(waits, (QList<bool>{true, false}));
-    const RecordSet saved = datapacket::load(path(cv::kFile2008));
+    const RecordSet saved = datapacket::load(path(cv::kFile));
+    EXPECT_TRUE(cv::isCurrentLayout(saved));
     ASSERT_EQ(saved.rowCount(), 2);
     EXPECT_EQ(saved.text(0, "subNomeVereador"), QStringLiteral("José Açaí"));
     EXPECT_EQ(saved.text(0, "subMensal"), QStringLiteral("1500.50"));
@@ -78,53 +107,75 @@ TEST_F(CouncillorFile, OlderLayoutIsConvertedWithTheMovementAsReferenceMonth) {
     EXPECT_EQ(saved.value(0, "subMesAnoReferencia").toDate(), QDate(2011, 3, 31));
     EXPECT_TRUE(saved.value(1, "subMesAnoReferencia").isNull());
     EXPECT_EQ(p.set.rowCount(), 2); // what was loaded is the file written
+    EXPECT_FALSE(QFileInfo::exists(path(cv::kFile2008)));
+
+    // The next start finds the current layout.
+    const QByteArray converted = bytes(cv::kFile);
+    EXPECT_EQ(cv::prepare(folder()).preparation, cv::Preparation::Kept);
+    EXPECT_EQ(bytes(cv::kFile), converted);
 }
 
-TEST_F(CouncillorFile, CurrentLayoutKeepsItsReferenceMonth) {
-    writeOld(cv::fields(), QDate(2011, 2, 28));
-    const cv::Prepared p = cv::prepare(folder());
-    EXPECT_EQ(p.preparation, cv::Preparation::Converted);
-    ASSERT_EQ(p.set.rowCount(), 2);
-    EXPECT_EQ(p.set.value(0, "subMesAnoReferencia").toDate(), QDate(2011, 2, 28));
-    EXPECT_EQ(p.set.value(0, "subMesAnoMovimento").toDate(), QDate(2011, 3, 31));
+TEST_F(CouncillorFile, OnlyThe2008FileIsCarriedOverWithItsReferenceMonths) {
+    write(cv::kFile2008, cv::fields(), QDate(2011, 2, 28));
+    const QByteArray before2008 = bytes(cv::kFile2008);
+    QList<bool> waits;
+    const cv::Prepared p = cv::prepare(folder(), [&](bool on) { waits << on; });
+    EXPECT_EQ(p.preparation, cv::Preparation::CarriedOver);
+    EXPECT_EQ(waits, (QList<bool>{true, false}));
+    const RecordSet saved = datapacket::load(path(cv::kFile));
+    ASSERT_EQ(saved.rowCount(), 2);
+    EXPECT_EQ(saved.value(0, "subMesAnoReferencia").toDate(), QDate(2011, 2, 28));
+    EXPECT_EQ(saved.value(0, "subMesAnoMovimento").toDate(), QDate(2011, 3, 31));
+    EXPECT_EQ(bytes(cv::kFile2008), before2008);
+    EXPECT_EQ(cv::prepare(folder()).preparation, cv::Preparation::Kept);
 }
 
-TEST_F(CouncillorFile, AnExistingCurrentFileIsLoadedUnchanged) {
-    for (const bool olderToo : {false, true}) {
-        SCOPED_TRACE(olderToo ? "both files" : "only the current file");
-        QFile::remove(path(cv::kFile));
-        QFile::remove(path(cv::kFile2008));
-        writeOld(cv::fields(), QDate(2011, 1, 31));
-        QFile::rename(path(cv::kFile), path(cv::kFile2008));
-        if (olderToo) writeOld(cv::olderFields());
-        const QByteArray before = bytes(cv::kFile2008);
-
-        const cv::Prepared p = cv::prepare(folder(), [](bool) { ADD_FAILURE() << "converted"; });
-        EXPECT_EQ(p.preparation, cv::Preparation::Kept);
-        EXPECT_EQ(bytes(cv::kFile2008), before);
-        EXPECT_EQ(QFileInfo::exists(path(cv::kFile)), olderToo);
-        ASSERT_EQ(p.set.rowCount(), 2);
-        EXPECT_EQ(p.set.value(1, "subMesAnoReferencia").toDate(), QDate(2011, 1, 31));
-    }
-}
-
-TEST_F(CouncillorFile, AnUnreadableOlderFileWritesNothing) {
+TEST_F(CouncillorFile, AnUnreadableFileWritesNothing) {
     RecordSet missingName({{"subCodigoEntidade", {}, FieldType::Text, 4},
                            {"subMesAnoMovimento", {}, FieldType::Date}});
     missingName.appendRow();
-    datapacket::save(missingName, path(cv::kFile));
-    QList<bool> waits;
-    EXPECT_THROW(cv::prepare(folder(), [&](bool on) { waits << on; }), Error);
-    EXPECT_EQ(waits, (QList<bool>{true, false})); // the wait window goes away
-    EXPECT_FALSE(QFileInfo::exists(path(cv::kFile2008)));
+    struct Case {
+        const char* label;
+        QString file;
+    } cases[] = {{"older layout without a field", cv::kFile},
+                 {"2008 file without a field", cv::kFile2008}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(path(cv::kFile));
+        QFile::remove(path(cv::kFile2008));
+        datapacket::save(missingName, path(c.file));
+        const QByteArray before = bytes(c.file);
+        QList<bool> waits;
+        EXPECT_THROW(cv::prepare(folder(), [&](bool on) { waits << on; }), Error);
+        EXPECT_EQ(waits, (QList<bool>{true, false})); // the wait window goes away
+        EXPECT_EQ(bytes(c.file), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.file});
+    }
 
+    QFile::remove(path(cv::kFile2008));
     {
         QFile f(path(cv::kFile));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("<DATAPACKET><METADATA>");
     }
     EXPECT_THROW(cv::prepare(folder()), Error);
-    EXPECT_FALSE(QFileInfo::exists(path(cv::kFile2008)));
+    EXPECT_EQ(bytes(cv::kFile), QByteArray("<DATAPACKET><METADATA>"));
+    EXPECT_THROW(cv::load(folder()), Error);
+}
+
+TEST_F(CouncillorFile, LoadReadsEitherLayoutInTheCurrentOne) {
+    EXPECT_TRUE(cv::load(folder()).isEmpty());
+    EXPECT_TRUE(cv::isCurrentLayout(cv::load(folder())));
+
+    write(cv::kFile, cv::olderFields());
+    const QByteArray before = bytes(cv::kFile);
+    const RecordSet older = cv::load(folder());
+    EXPECT_TRUE(cv::isCurrentLayout(older));
+    EXPECT_EQ(older.value(0, "subMesAnoReferencia").toDate(), QDate(2011, 3, 31));
+    EXPECT_EQ(bytes(cv::kFile), before); // read only
+
+    write(cv::kFile, cv::fields(), QDate(2011, 1, 31));
+    EXPECT_EQ(cv::load(folder()).value(0, "subMesAnoReferencia").toDate(), QDate(2011, 1, 31));
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST_F(MainWindow, FirstDisplayFillsTheStatusBarAndPreparesTheInstallation) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
                     .match(window->statusPane("relogio")->text())
                     .hasMatch());
-    EXPECT_TRUE(QFileInfo::exists(inst.dataFolder() + QStringLiteral("VEREADOR_RO2008.XML")));
+    EXPECT_TRUE(QFileInfo::exists(inst.dataFolder() + QStringLiteral("VEREADOR_RO.XML")));
     EXPECT_TRUE(window->displayed().chart.ancestorsRebuilt);
     EXPECT_EQ(window->auditUser(), QStringLiteral("maria"));
     // The running executable stands for the host's program file here.

@@ -501,12 +501,13 @@ const QList<AuxiliaryFile>& auxiliaryFiles() {
         {QStringLiteral("ERROLOG.XML"), DataFolder, QStringLiteral("export run"),
          QStringLiteral("CdsLog")},
         // Kept by the councillor subsidies window (the main window converts
-        // the older one at start-up); the councillor file is exported from it.
+        // an older layout at start-up); the councillor file is exported from it.
         {QStringLiteral("VEREADOR_RO.XML"), DataFolder,
          QStringLiteral("main window and councillor subsidies window"),
          QStringLiteral("CdsVereador")},
-        {QStringLiteral("VEREADOR_RO2008.XML"), DataFolder,
-         QStringLiteral("main window and councillor subsidies window"),
+        // Left by earlier versions; the main window carries it over into
+        // "VEREADOR_RO.XML" when that file is missing.
+        {QStringLiteral("VEREADOR_RO2008.XML"), DataFolder, QStringLiteral("earlier versions"),
          QStringLiteral("CdsVereador")},
         // The host's planning module writes the fiscal goals PpaLoa reads.
         {QStringLiteral("LDOMETAS.XML"), DataFolder, QStringLiteral("host planning module"),

@@ -1,10 +1,9 @@
 #include "data/CouncillorFile.h"
-#include "data/DataPacket.h"
 #include "export/files/Catalogue.h"
 #include "export/files/Formatting.h"
+#include "export/files/XmlWriter.h"
 #include "export/generators/GeneratorSupport.h"
 #include "export/generators/RegistryExports.h"
-#include "export/files/XmlWriter.h"
 
 #include <QFileInfo>
 
@@ -22,10 +21,11 @@ void Vereador(RunContext& ctx) {
     const Value tipo = db::scalar(
         ctx.reader(), QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA WHERE CODAUDESP = ?"),
         {ctx.CODAUDESP});
-    const QString file =
-        outputPath(ctx.dm.paths().retornaCaminho(QStringLiteral("D")), councillors::kFile2008);
-    if (tipo.toString().trimmed() == u"2" && QFileInfo::exists(file)) {
-        const RecordSet vereadores = datapacket::load(file);
+    const QString folder = ctx.dm.paths().retornaCaminho(QStringLiteral("D"));
+    // The file the councillor window edits; an older layout reads with the
+    // movement month as reference month, as the start-up conversion writes it.
+    if (tipo.toString().trimmed() == u"2" && QFileInfo::exists(folder + councillors::kFile)) {
+        const RecordSet vereadores = councillors::load(folder);
         const QDate movimento = mesAnoMovimento(ctx);
         const QString entidade = codigoEntidade(ctx);
         const int referencia = vereadores.fieldIndex(QStringLiteral("subMesAnoReferencia"));

@@ -30,8 +30,7 @@ TEST_F(RegistryExportsTest, ClassificationFiles) {
     EXPECT_EQ(h.written("Funcao"), expectedFile("Funcao.xml"));
     EXPECT_EQ(h.written("SubFuncao"), expectedFile("SubFuncao.xml"));
     EXPECT_EQ(h.written("Programa"), expectedFile("Programa.xml"));
-    EXPECT_EQ(h.written("ProjetoAtividadeOperacaoEspecial"),
-              expectedFile("Projativ.xml"));
+    EXPECT_EQ(h.written("ProjetoAtividadeOperacaoEspecial"), expectedFile("Projativ.xml"));
     const QString pat = "PROJETOATIVIDADEOPERACAOESPECIAL.XML";
     EXPECT_EQ(entriesOf(r.log, "FUNCAO.XML"),
               (QList<Entry>{{"FUNCAO.XML", 7, kEntidadeVazia, kEntidade}}));
@@ -192,6 +191,14 @@ TEST_F(RegistryExportsTest, CouncillorSubsidies) {
         vereadores.setValue(n, "subExtraordinario", v.extra);
         vereadores.setValue(n, "subTotal", v.total);
     }
+    // The same rows as an older installation keeps them, without the reference
+    // month: the movement month stands for it.
+    RecordSet older(councillors::olderFields());
+    for (qsizetype r = 0; r < vereadores.rowCount(); ++r) {
+        const qsizetype n = older.appendRow();
+        for (const Field& f : older.fields())
+            older.setValue(n, f.name, vereadores.value(r, f.name));
+    }
     const QByteArray rootOnly = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
                                 "<SubsidioVereadores>\r\n</SubsidioVereadores>\r\n";
     const QString camara = "02 - CÂMARA MUNICIPAL DE TESTE";
@@ -199,23 +206,24 @@ TEST_F(RegistryExportsTest, CouncillorSubsidies) {
         const char* name;
         QString entity;
         bool consolidada;
-        bool file;
+        const RecordSet* file;
         QByteArray expected;
         QString rows;
     } cases[] = {
         // The câmara's councillors up to March, all with March as movement month.
-        {"normal", camara, false, true, expectedFile("SubsidioVereadores-normal.xml"), "2"},
-        {"consolidada", camara, true, true, expectedFile("SubsidioVereadores-consolidada.xml"),
-         "5"},
+        {"normal", camara, false, &vereadores, expectedFile("SubsidioVereadores-normal.xml"), "2"},
+        {"consolidada", camara, true, &vereadores,
+         expectedFile("SubsidioVereadores-consolidada.xml"), "5"},
+        {"older layout", camara, false, &older, expectedFile("SubsidioVereadores-normal.xml"), "2"},
         // Only legislative entities send the file.
-        {"executive", h.req.entityItem, false, true, rootOnly, "0"},
-        {"no file", camara, false, false, rootOnly, "0"},
+        {"executive", h.req.entityItem, false, &vereadores, rootOnly, "0"},
+        {"no file", camara, false, nullptr, rootOnly, "0"},
     };
-    const QString path = h.inst.dataFolder() + councillors::kFile2008;
+    const QString path = h.inst.dataFolder() + councillors::kFile;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path);
-        if (c.file) datapacket::save(vereadores, path);
+        if (c.file) datapacket::save(*c.file, path);
         h.req.entityItem = c.entity;
         h.req.consolidada = c.consolidada;
         const ExportResult r = h.run({"Vereador"});
