@@ -2,6 +2,8 @@
 
 #include "data/Error.h"
 
+#include <numeric>
+
 namespace sigap {
 
 TableEditor::TableEditor(Definition definition)
@@ -10,11 +12,11 @@ TableEditor::TableEditor(Definition definition)
         rows_.field(f); // a definition naming a field it does not keep is a program error
 }
 
-void TableEditor::open(db::Connection& connection) {
+void TableEditor::open(db::Connection& connection, const db::Params& params) {
     RecordSet read(def_.fields);
     db::Transaction tr(connection, db::Transaction::Mode::ReadOnly);
     db::Query q(tr, def_.select);
-    q.open();
+    q.open(params);
     QList<int> columns;
     for (const Field& f : def_.fields) {
         const int c = q.columnIndex(f.name);
@@ -27,14 +29,35 @@ void TableEditor::open(db::Connection& connection) {
             read.setValue(r, i, q.value(columns[i]));
     }
     tr.commit();
-    rows_ = read;
-    original_ = read;
+    asRead(read);
+}
+
+void TableEditor::load(const RecordSet& rows) {
+    RecordSet read(def_.fields);
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const qsizetype n = read.appendRow();
+        for (int i = 0; i < read.fieldCount(); ++i) {
+            const int c = rows.fieldIndex(def_.fields[i].name);
+            if (c >= 0) read.setValue(n, i, rows.value(r, c));
+        }
+    }
+    asRead(read);
+}
+
+void TableEditor::asRead(const RecordSet& rows) {
+    rows_ = rows;
+    original_ = rows;
+    origin_.resize(rows.rowCount());
+    std::iota(origin_.begin(), origin_.end(), qsizetype(0));
+    removed_.clear();
     open_ = true;
 }
 
 void TableEditor::close() {
     rows_.clear();
     original_.clear();
+    origin_.clear();
+    removed_.clear();
     open_ = false;
 }
 
@@ -45,62 +68,128 @@ bool TableEditor::isUpdatable(const QString& field) const {
 }
 
 void TableEditor::setValue(qsizetype row, const QString& field, const Value& value) {
-    if (!isUpdatable(field))
+    const bool newKey = isNew(row) && def_.keyFields.contains(field, Qt::CaseInsensitive);
+    if (!isUpdatable(field) && !newKey)
         throw Error(QStringLiteral("O campo '%1' não pode ser alterado").arg(field));
     rows_.setValue(row, field, value);
+}
+
+qsizetype TableEditor::appendRow() {
+    origin_.append(-1);
+    return rows_.appendRow();
+}
+
+void TableEditor::removeRow(qsizetype row) {
+    if (!isNew(row)) removed_.append(origin_[row]);
+    rows_.removeRow(row);
+    origin_.remove(row);
+}
+
+bool TableEditor::isRowChanged(qsizetype row) const {
+    return isNew(row) || !changedFields(row).isEmpty();
+}
+
+void TableEditor::revertRow(qsizetype row) {
+    if (isNew(row)) {
+        rows_.removeRow(row);
+        origin_.remove(row);
+        return;
+    }
+    for (int i = 0; i < rows_.fieldCount(); ++i)
+        rows_.setValue(row, i, original_.value(origin_[row], i));
 }
 
 QStringList TableEditor::changedFields(qsizetype row) const {
     QStringList out;
     for (const QString& f : def_.updatableFields)
-        if (rows_.value(row, f) != original_.value(row, f)) out << f;
+        if (rows_.value(row, f) != original_.value(origin_[row], f)) out << f;
     return out;
 }
 
 bool TableEditor::hasPendingChanges() const {
+    if (!removed_.isEmpty()) return true;
     for (qsizetype r = 0; r < rows_.rowCount(); ++r)
-        if (!changedFields(r).isEmpty()) return true;
+        if (isRowChanged(r)) return true;
     return false;
 }
 
 void TableEditor::cancelChanges() {
-    rows_ = original_;
+    const RecordSet read = original_; // asRead replaces it
+    asRead(read);
+}
+
+QString TableEditor::where(const QStringList& fields) const {
+    QStringList out;
+    for (const QString& f : fields)
+        out << f + QStringLiteral(" = ?");
+    return out.join(QStringLiteral(" AND "));
 }
 
 qsizetype TableEditor::applyUpdates(db::Transaction& transaction) {
+    const auto run = [&](const QString& sql, const db::Params& params) {
+        db::Query q(transaction, sql);
+        if (q.execute(params) == 0)
+            throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    };
     qsizetype written = 0;
+    for (const qsizetype o : removed_) {
+        db::Params key;
+        for (const QString& k : def_.keyFields)
+            key << original_.value(o, k);
+        run(QStringLiteral("DELETE FROM ") + def_.table + QStringLiteral(" WHERE ") +
+                where(def_.keyFields),
+            key);
+        ++written;
+    }
     for (qsizetype r = 0; r < rows_.rowCount(); ++r) {
+        if (isNew(r)) continue;
         const QStringList fields = changedFields(r);
         if (fields.isEmpty()) continue;
-        // The row is found by its key and by the old values of what changed,
-        // so an edit made meanwhile by another user is not overwritten.
-        QStringList sets, where;
+        // The row is found by its key and, unless turned off, by the old values
+        // of what changed.
+        QStringList sets, conditions{where(def_.keyFields)};
         db::Params params;
         for (const QString& f : fields) {
             sets << f + QStringLiteral(" = ?");
             params << rows_.value(r, f);
         }
-        for (const QString& k : def_.keyFields) {
-            where << k + QStringLiteral(" = ?");
-            params << original_.value(r, k);
+        for (const QString& k : def_.keyFields)
+            params << original_.value(origin_[r], k);
+        if (checkOldValues_) {
+            for (const QString& f : fields) {
+                conditions << f + QStringLiteral(" IS NOT DISTINCT FROM ?");
+                params << original_.value(origin_[r], f);
+            }
         }
-        for (const QString& f : fields) {
-            where << f + QStringLiteral(" IS NOT DISTINCT FROM ?");
-            params << original_.value(r, f);
-        }
-        const QString sql = QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
-                            sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                            where.join(QStringLiteral(" AND "));
-        db::Query q(transaction, sql);
-        if (q.execute(params) == 0)
-            throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+        conditions.removeAll(QString()); // a single-row table has no key
+        run(QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
+                sets.join(QStringLiteral(", ")) +
+                (conditions.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))),
+            params);
+        ++written;
+    }
+    QStringList inserted = def_.keyFields;
+    for (const QString& f : def_.updatableFields)
+        if (!inserted.contains(f, Qt::CaseInsensitive)) inserted << f;
+    for (qsizetype r = 0; r < rows_.rowCount(); ++r) {
+        if (!isNew(r)) continue;
+        db::Params params;
+        for (const QString& f : inserted)
+            params << rows_.value(r, f);
+        run(QStringLiteral("INSERT INTO ") + def_.table + QStringLiteral(" (") +
+                inserted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                QStringList(inserted.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+            params);
         ++written;
     }
     return written;
 }
 
 void TableEditor::mergeChanges() {
-    original_ = rows_;
+    const RecordSet written = rows_; // asRead replaces it
+    asRead(written);
 }
 
 } // namespace sigap

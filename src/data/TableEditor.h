@@ -10,8 +10,10 @@
 namespace sigap {
 
 // A window's record set over one host table: the rows a query gives, the
-// user's edits kept as pending changes, and all of them applied to the table
-// at once. The editable grids of the parameter and maintenance windows sit on it.
+// user's edits, new rows and removals kept as pending changes, and all of them
+// applied to the table at once. The editable grids of the parameter and
+// maintenance windows sit on it; a window over a file of its own loads its rows
+// instead and saves them itself.
 class TableEditor {
 public:
     struct Definition {
@@ -26,8 +28,11 @@ public:
 
     const Definition& definition() const { return def_; }
 
-    // Reads the rows afresh; pending changes are dropped.
-    void open(db::Connection& connection);
+    // Reads the rows afresh; pending changes are dropped. params bind the
+    // select's "?" markers.
+    void open(db::Connection& connection, const db::Params& params = {});
+    // Rows read from elsewhere (a file) become the rows as read.
+    void load(const RecordSet& rows);
     void close();
     bool isOpen() const { return open_; }
 
@@ -37,29 +42,54 @@ public:
         return rows_.value(row, field);
     }
     // Stores the value converted to the field's type; throws sigap::Error when
-    // the field cannot be written back or the value does not convert.
+    // the field cannot be written back or the value does not convert. The key
+    // fields of a new row can be set too.
     void setValue(qsizetype row, const QString& field, const Value& value);
     bool isUpdatable(const QString& field) const;
+
+    // A new row of nulls at the end, to be inserted; returns its index.
+    qsizetype appendRow();
+    // Removes the row; one that was read is deleted from the table by the
+    // next applyUpdates.
+    void removeRow(qsizetype row);
+    bool isNew(qsizetype row) const { return origin_[row] < 0; }
+    // New, or a written field differs from the row as read.
+    bool isRowChanged(qsizetype row) const;
+    // Back to the row as read; a new row goes away.
+    void revertRow(qsizetype row);
 
     bool hasPendingChanges() const;
     // Back to the rows as read.
     void cancelChanges();
 
-    // Writes every changed row inside the transaction, one update each, and
-    // throws on the first refusal (db::DbError with the engine's text, or
-    // sigap::Error when the row was changed or removed by someone else); the
-    // caller rolls the transaction back. Returns the rows written.
+    // By default an update also requires the old values of what it changes,
+    // so that an edit made meanwhile by another user is not overwritten. A
+    // table whose rows are identified by their key alone turns that off
+    // (floating-point columns never compare reliably).
+    void setCheckOldValues(bool check) { checkOldValues_ = check; }
+
+    // Writes the removals, the changed rows and the new rows, in that order,
+    // inside the transaction, one statement each, and throws on the first
+    // refusal (db::DbError with the engine's text, or sigap::Error when the row
+    // was changed or removed by someone else); the caller rolls the transaction
+    // back. A new row writes its key and updatable fields. Returns the rows
+    // written.
     qsizetype applyUpdates(db::Transaction& transaction);
     // After the commit: what was written becomes the rows as read.
     void mergeChanges();
 
 private:
     QStringList changedFields(qsizetype row) const;
+    void asRead(const RecordSet& rows);
+    QString where(const QStringList& fields) const;
 
     Definition def_;
     RecordSet rows_;
     RecordSet original_;
+    QList<qsizetype> origin_;  // per row: its row in original_, -1 when new
+    QList<qsizetype> removed_; // rows of original_ removed since
     bool open_ = false;
+    bool checkOldValues_ = true;
 };
 
 } // namespace sigap
