@@ -51,5 +51,6 @@ int runPaths(const Args& args);
 int runInfo(const Args& args);
 int runExport(const Args& args);
 int runBalancete(const Args& args);
+int runXml(const Args& args);
 
 } // namespace sigap::cli

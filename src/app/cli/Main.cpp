@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
                 {"consolidated", "closed", "yes", "check"}));
         if (command == QLatin1String("balancete"))
             return runBalancete(Args(words, {"ini", "month", "type", "entity"}, {}));
+        if (command == QLatin1String("xml")) return runXml(Args(words, {"csv", "pivot"}, {}));
         throw UsageError{QStringLiteral("comando desconhecido: %1").arg(command)};
     } catch (const UsageError& e) {
         printError(e.message);
