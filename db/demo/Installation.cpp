@@ -9,8 +9,10 @@
 #include "db/demo/Demo.h"
 #include "db/demo/Faults.h"
 #include "db/demo/LogFaults.h"
+#include "db/demo/Publications.h"
 #include "db/demo/Writer.h"
 #include "db/demo/Year.h"
+#include "params/LrfPublications.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,6 +146,10 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
         const QString vereadores = paths.retornaCaminho(QLatin1String(code)) + councillors::kFile;
         undo.file(vereadores);
         writeCouncillors(vereadores, catalog, data->year, options.seed);
+        // The LRF window's register of the publications of the year.
+        const QString publicacoes = paths.retornaCaminho(QLatin1String(code)) + params::kLrfFile;
+        undo.file(publicacoes);
+        writePublications(publicacoes, catalog, data->year);
     }
     // On top of the coherent year, so that the clean demo stays the same.
     if (options.faults) {

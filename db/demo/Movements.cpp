@@ -178,10 +178,14 @@ void commitments(Loader& l, const Exercise& ex) {
         for (const Liquidation& q : c.liquidations) {
             l.insert(desliq, {c.pkemp, q.numsub, q.numsuba ? Value(q.numsuba) : Value(), q.date,
                               money(q.value), q.history, q.doc});
+            // The invoices of the last days of December wait for their
+            // authorization, typed in the invoices window.
             const bool invoice = q.doc.contains(QStringLiteral("NOTA FISCAL"));
+            const bool typed = q.date < QDate(q.date.year(), 12, 20);
             l.insert(nota, {c.pkemp, q.numsub, q.nota, q.serie, midnight(q.date),
                             QStringLiteral("%1/%2").arg(q.numsub).arg(c.pkemp), money(q.value),
-                            invoice ? Value(q.nota.right(9) + QStringLiteral("-AUT")) : Value()});
+                            invoice && typed ? Value(q.nota.right(9) + QStringLiteral("-AUT"))
+                                             : Value()});
         }
         for (const Payment& p : c.payments) {
             l.insert(dessub,

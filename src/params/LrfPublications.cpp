@@ -68,6 +68,13 @@ void openLrfRegister(TableEditor& set, const QString& dataFolder) {
 }
 
 bool keepLrfRows(TableEditor& set, const QString& dataFolder, UserPort& port) {
+    // A new row left without typing anything goes, as the grid drops it.
+    for (qsizetype r = set.rowCount() - 1; r >= 0; --r) {
+        bool blank = set.isNew(r);
+        for (int f = 0; blank && f < set.rows().fieldCount(); ++f)
+            blank = set.rows().value(r, f).isNull();
+        if (blank) set.revertRow(r);
+    }
     set.mergeChanges();
     try {
         datapacket::save(set.rows(), path(dataFolder));

@@ -29,8 +29,9 @@ QString codeText(const QList<CodeItem>& items, const Value& code);
 // then loaded. Throws sigap::Error when it can be neither created nor read.
 void openLrfRegister(TableEditor& set, const QString& dataFolder);
 
-// Keeps the rows as they stand (the row typed too) and writes the register.
-// A failure is shown; the rows stay kept, to be written by the next keep.
+// Keeps the rows as they stand (the row typed too; a new row left blank
+// goes) and writes the register. A failure is shown; the rows stay kept, to
+// be written by the next keep.
 bool keepLrfRows(TableEditor& set, const QString& dataFolder, UserPort& port);
 
 // "&Salvar": keeps and writes the register, "Dados Salvos com Sucesso".

@@ -4,6 +4,24 @@
 #include "data/TableEditor.h"
 
 namespace sigap {
+namespace {
+
+QString shown(const Value& v, RecordSetModel::Format format, bool editing) {
+    if (v.isNull()) return {};
+    switch (format) {
+    case RecordSetModel::Format::Money:
+        return editing ? v.toAmount().toString(2, u',') : v.toAmount().toBrazilian(2);
+    case RecordSetModel::Format::TwoDigits:
+        return QString::number(v.toInt()).rightJustified(2, u'0');
+    case RecordSetModel::Format::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case RecordSetModel::Format::AsStored:
+        break;
+    }
+    return v.toString();
+}
+
+} // namespace
 
 RecordSetModel::RecordSetModel(TableEditor& set, QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), set_(set), columns_(std::move(columns)) {}
@@ -14,8 +32,17 @@ int RecordSetModel::columnOf(const QString& field) const {
     return -1;
 }
 
+void RecordSetModel::setRowColors(const QColor& odd, const QColor& even) {
+    odd_ = odd;
+    even_ = even;
+}
+
 void RecordSetModel::setEditable(bool editable) {
     editable_ = editable;
+    refresh();
+}
+
+void RecordSetModel::refresh() {
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {});
 }
 
@@ -38,12 +65,14 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         // Text also for numbers: the editor stays a line, which may be left blank.
-        return set_.value(index.row(), columns_[index.column()].field).toString();
+        return shown(set_.value(index.row(), columns_[index.column()].field),
+                     columns_[index.column()].format, role == Qt::EditRole);
     case Qt::TextAlignmentRole:
         return int(columns_[index.column()].alignment);
-    case Qt::BackgroundRole:
-        if ((index.row() + 1) % 2 == 1) return kOddRow;
-        return {};
+    case Qt::BackgroundRole: {
+        const QColor& c = (index.row() + 1) % 2 == 1 ? odd_ : even_;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     default:
         return {};
     }

@@ -13,11 +13,20 @@ class TableEditor;
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // How a column shows its values (edited as typed).
+    enum class Format {
+        AsStored,
+        Money,     // "#,##0.00": 1.234,50, edited 1234,50
+        TwoDigits, // "#00": 5 shows 05
+        Date,      // dd/mm/yyyy, also for a date and time
+    };
+
     struct Column {
         QString field;
         QString title;
         bool readOnly = false;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        Format format = Format::AsStored;
     };
 
     // Odd record numbers (the first row is record 1); even ones keep the
@@ -31,10 +40,16 @@ public:
     const QList<Column>& columns() const { return columns_; }
     int columnOf(const QString& field) const;
 
+    // The windows that tint their rows otherwise; an invalid colour keeps the
+    // window colour.
+    void setRowColors(const QColor& odd, const QColor& even = QColor());
+
     void setEditable(bool editable);
     bool isEditable() const { return editable_; }
     // After the record set was read again or changed behind the model.
     void reload();
+    // After values changed behind the model, its rows staying as they were.
+    void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +65,8 @@ signals:
 private:
     TableEditor& set_;
     QList<Column> columns_;
+    QColor odd_ = kOddRow;
+    QColor even_;
     bool editable_ = false;
 };
 

@@ -70,7 +70,9 @@ TEST_F(LrfPublications, CodeLists) {
 TEST_F(LrfPublications, AKeptRowIsInTheFile) {
     params::openLrfRegister(set, folder());
     type(1234, QStringLiteral("RREO do 1º bimestre"), params::lrfMedia().last().code);
+    set.appendRow(); // moved down to a new row, left blank
     ASSERT_TRUE(params::keepLrfRows(set, folder(), port));
+    EXPECT_EQ(set.rowCount(), 1);
     EXPECT_TRUE(port.shown.isEmpty());
     EXPECT_FALSE(set.hasPendingChanges());
     const RecordSet register_ = saved();

@@ -197,10 +197,8 @@ TEST_F(MainWindow, OneChildAtATime) {
 }
 
 TEST_F(MainWindow, WindowsOfLaterWorkSayTheyAreNotAvailable) {
-    for (const char* caption :
-         {"Subsídios Vereadores", "Balanc.de Verificação", "Abrir Arquivos XML   ",
-          "Restos à Pagar", "Trava SIGAP", "Liquidação", "Tipo Doc. Financeiro", "Notas Fiscais",
-          "Detalhamento F. R.", "Comprov. Liquidação", "Publicação LRF"}) {
+    for (const char* caption : {"Balanc.de Verificação", "Restos à Pagar", "Trava SIGAP",
+                                "Liquidação", "Tipo Doc. Financeiro"}) {
         SCOPED_TRACE(caption);
         port.shown.clear();
         click(QString::fromUtf8(caption));

@@ -12,7 +12,13 @@
 #include "data/DataPacket.h"
 #include "params/ConfigEntidade.h"
 #include "params/ConfigUnidade.h"
+#include "params/UComprovanteLiquidacao.h"
 #include "params/UConfigTCE.h"
+#include "params/UFONRO.h"
+#include "params/UNotaConfig.h"
+#include "params/UPubLRF.h"
+#include "params/Vereador.h"
+#include "view/ui/XmlEditForm.h"
 #include "widgets/GridWindow.h"
 #include "widgets/TitlePanel.h"
 #include "widgets/WaitWindows.h"
@@ -150,7 +156,7 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         [this] { openExportWindow(); });
     add(kArquivos, QStringLiteral("Subsídios Vereadores"),
         QStringLiteral("Subsídio Vereadores (Somente para o Legislativo)"),
-        QStyle::SP_FileDialogDetailedView, later(QStringLiteral("Subsídios Vereadores")));
+        QStyle::SP_FileDialogDetailedView, child([this] { return new TFrmVereador(dm_, port_); }));
     add(kArquivos, QStringLiteral("Balanc.de Verificação"),
         QStringLiteral("Balancete de Verificação"), QStyle::SP_FileDialogContentsView,
         later(QStringLiteral("Balancete SIGAP")));
@@ -158,7 +164,7 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         QStyle::SP_MessageBoxWarning, [this] { ultimoLogClick(); });
     add(kArquivos, QStringLiteral("Abrir Arquivos XML   "),
         QStringLiteral("Permite abrir arquivos XML exportados para verificação de informações."),
-        QStyle::SP_DialogOpenButton, later(QStringLiteral("Abrir Arquivos XML")));
+        QStyle::SP_DialogOpenButton, [this] { openXmlViewer(); });
 
     add(kParametros, QStringLiteral("Config. da Entidade"),
         QStringLiteral("Parâmetros da Entidade"), QStyle::SP_DirHomeIcon,
@@ -183,19 +189,19 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         QStyle::SP_FileIcon, later(QStringLiteral("Tipo Doc. Financeiro")));
     add(kConfiguracoes, QStringLiteral("Notas Fiscais"),
         QStringLiteral("Informe as autorizações das Notas Fiscais"), QStyle::SP_FileLinkIcon,
-        later(QStringLiteral("Notas Fiscais")));
+        child([this] { return new TFrmConfigNota(dm_, port_); }));
     add(kConfiguracoes, QStringLiteral("Detalhamento F. R."),
         QStringLiteral("Detalhamento das Fontes de Recursos (TCE - RO)"),
-        QStyle::SP_FileDialogInfoView, later(QStringLiteral("Detalhamento F. R.")));
+        QStyle::SP_FileDialogInfoView, child([this] { return new TFrmFonRO(dm_, port_); }));
     add(kConfiguracoes, QStringLiteral("Comprov. Liquidação"),
         QStringLiteral("Informe o(s) comprovante(s) das liquidações"), QStyle::SP_DialogApplyButton,
-        later(QStringLiteral("Comprov. Liquidação")));
+        child([this] { return new TFrmComprovanteLiquidacao(dm_, port_); }));
     add(kConfiguracoes, QStringLiteral("Configurações Gerais"), QString(),
         QStyle::SP_FileDialogDetailedView,
         [this] { runModal(new TFrmConfigTCE(dm_, port_, this)); });
     add(kConfiguracoes, QStringLiteral("Publicação LRF"),
         QStringLiteral("Digite as informações de Publicação da LRF"), QStyle::SP_DriveNetIcon,
-        later(QStringLiteral("Publicação LRF")));
+        [this] { runModal(new TFrmPubLRF(dm_, port_, this)); });
 
     groups_->setCurrentIndex(0); // "Arquivos" open at start
 }
@@ -338,6 +344,16 @@ void TFrmPrincipalQuentar::openExportWindow() {
     connect(window, &TFrmXML::runningChanged, this,
             [this](bool running) { setRunControlsEnabled(!running); });
     openChild(window);
+}
+
+// The viewer is modal: the working window goes first, and "Sair" quits again.
+void TFrmPrincipalQuentar::openXmlViewer() {
+    if (activeChild_ && activeChild_->isVisible()) {
+        closeActiveChild();
+        showCentre();
+    }
+    sair_->setText(QStringLiteral("Sair"));
+    runModal(new TFormXmlEdit(port_, dm_.VarLocalArquivos, this));
 }
 
 void TFrmPrincipalQuentar::showExportLog(const RecordSet& log) {

@@ -38,6 +38,8 @@ public:
     // Hook of the export window ("Gerar Arquivos"): open TFrmXML here as a
     // child window with openChild().
     void openExportWindow();
+    // "Abrir Arquivos XML": the viewer, modal, starting in the output folder.
+    void openXmlViewer();
     // Prints the loaded "ERROLOG.XML" through the log report (a preview).
     void showExportLog(const RecordSet& log);
     // Replaces the preview, for tests that must not open a modal dialog.

@@ -1,0 +1,126 @@
+// Opens the councillor, document, authorization, source-of-funds and LRF
+// windows and the XML viewer on an installation and saves each as a picture in
+// a folder: sigap_windows_shot SIRCA_INI OUT_DIR [XML_FILE].
+#include "data/ConsolePort.h"
+#include "data/DataModule.h"
+#include "params/CadNotas.h"
+#include "params/LiquidationDocuments.h"
+#include "params/UComprovanteLiquidacao.h"
+#include "params/UFONRO.h"
+#include "params/UNotaConfig.h"
+#include "params/UPubLRF.h"
+#include "params/Vereador.h"
+#include "view/ui/XmlEditForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <cstdio>
+
+using namespace sigap;
+
+namespace {
+
+bool save(QWidget& w, const QString& dir, const char* name) {
+    QApplication::processEvents();
+    const QString path = QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    const bool ok = w.grab().save(path);
+    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// The first liquidation of the database, for the documents dialog.
+params::Liquidation anyLiquidation(TDM& dm) {
+    db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
+    db::Query q(tr, QStringLiteral("SELECT FIRST 1 L.PKEMP, L.NUMSUB, L.DATAE, L.VADEM FROM "
+                                   "VIEWLIQ L JOIN NOTA N ON N.PKEMP = L.PKEMP AND N.NUMSUB = "
+                                   "L.NUMSUB WHERE L.VADEM > 0 ORDER BY L.DATAE DESC"));
+    q.open();
+    if (!q.next()) return {};
+    return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDate(), q.value(3)};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "uso: sigap_windows_shot SIRCA_INI PASTA [ARQUIVO_XML]\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(dir);
+    try {
+        TDM dm(QString::fromLocal8Bit(argv[1]));
+        dm.connectCurrent();
+        ConsolePort port;
+
+        TFrmVereador vereador(dm, port);
+        vereador.resize(1100, 600);
+        vereador.show();
+        save(vereador, dir, "vereador");
+        vereador.alterarClick();
+        save(vereador, dir, "vereador-editing");
+
+        TFrmComprovanteLiquidacao comprovantes(dm, port);
+        comprovantes.resize(1100, 500);
+        comprovantes.show();
+        save(comprovantes, dir, "comprovante-liquidacao");
+        const params::Liquidation l = comprovantes.records().rowCount() > 0
+                                          ? params::liquidationAt(comprovantes.records(), 0)
+                                          : anyLiquidation(dm);
+        TfrmNotas notas(dm, port, l);
+        notas.show();
+        save(notas, dir, "notas");
+
+        TFrmConfigNota autorizacoes(dm, port);
+        autorizacoes.resize(1100, 500);
+        autorizacoes.show();
+        save(autorizacoes, dir, "config-nota");
+        autorizacoes.localizarClick();
+        save(autorizacoes, dir, "config-nota-localizar");
+
+        TFrmFonRO fontes(dm, port);
+        fontes.resize(800, 500);
+        fontes.show();
+        save(fontes, dir, "fonro");
+        fontes.alterarClick();
+        save(fontes, dir, "fonro-editing");
+
+        TFrmPubLRF lrf(dm, port);
+        lrf.show();
+        save(lrf, dir, "publicacao-lrf");
+        lrf.grid()->setCurrentIndex(lrf.model()->index(0, 5));
+        lrf.showList(QStringLiteral("TipoComunic"));
+        save(lrf, dir, "publicacao-lrf-lista");
+        lrf.listPanel()->hide();
+
+        if (argc > 3) {
+            TFormXmlEdit viewer(port, dm.VarLocalArquivos);
+            viewer.show();
+            viewer.EditXmlFile()->setCurrentText(QString::fromLocal8Bit(argv[3]));
+            QEventLoop loop;
+            QObject::connect(&viewer, &TFormXmlEdit::loadFinished, &loop, &QEventLoop::quit);
+            viewer.abrirClick();
+            if (viewer.isLoading()) loop.exec();
+            save(viewer, dir, "xml-tabela");
+            viewer.tabs()->setCurrentIndex(1);
+            viewer.groupBy(1)->setCurrentIndex(
+                viewer.table().columnIndex(QStringLiteral("pagSinalPagamento")) + 1);
+            save(viewer, dir, "xml-resumo");
+            viewer.tabs()->setCurrentIndex(2);
+            for (int i = 0; i < 50 && viewer.rawXml()->document()->blockCount() < 100; ++i)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            save(viewer, dir, "xml-texto");
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
