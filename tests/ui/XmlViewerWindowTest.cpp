@@ -2,10 +2,12 @@
 #include "ui/UiSupport.h"
 #include "view/ui/XmlEditForm.h"
 #include "view/ui/XmlGridModel.h"
+#include "view/ui/XmlLinesView.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -159,13 +161,19 @@ TEST_F(XmlViewerWindow, TheRawTextAndTheMarksOfProblems) {
 
     w.tabs()->setCurrentIndex(2);
     EXPECT_EQ(w.tabs()->currentIndex(), 2);
-    ASSERT_TRUE(waitFor([&] { return w.rawXml()->document()->blockCount() > 20; }));
-    EXPECT_TRUE(w.rawXml()->isReadOnly());
-    EXPECT_TRUE(w.rawXml()->toPlainText().startsWith(
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Pagamento>\n")));
+    EXPECT_EQ(w.selectedFile()->text(), path);
+    view::XmlLinesView* raw = w.rawXml();
+    EXPECT_EQ(raw->lineCount(), 2 + 3 * 6 + 1);
+    EXPECT_EQ(raw->model()->index(0, 0).data().toString(),
+              QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     // The file as it is: the column renamed in the table only.
-    EXPECT_TRUE(w.rawXml()->toPlainText().contains(
-        QStringLiteral("pagCreditoCodigoContaBalanceteVerificacao")));
+    w.search()->setText(QStringLiteral("balanceteverificacao"));
+    w.localizarClick();
+    ASSERT_TRUE(raw->currentIndex().isValid());
+    EXPECT_EQ(raw->currentIndex().row(), 6);
+    w.localizarClick(); // the next one
+    EXPECT_EQ(raw->currentIndex().row(), 12);
+    EXPECT_TRUE(port.shown.isEmpty());
 }
 
 } // namespace

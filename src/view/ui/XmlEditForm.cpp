@@ -2,22 +2,19 @@
 
 #include "data/Error.h"
 #include "data/UserPort.h"
-#include "data/Win1252.h"
 #include "view/Csv.h"
 #include "view/XmlTableReader.h"
 #include "view/ui/XmlGridModel.h"
-#include "view/ui/XmlHighlighter.h"
+#include "view/ui/XmlLinesView.h"
 #include "widgets/TitlePanel.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -35,8 +32,6 @@ using Icon = UserPort::Icon;
 constexpr int kGridTab = 0;
 constexpr int kPivotTab = 1;
 constexpr int kRawTab = 2;
-// Pieces of the raw text added per turn of the event loop.
-constexpr qint64 kRawChunk = 512 * 1024;
 
 QTableView* makeGrid(QAbstractItemModel* model, QWidget* parent) {
     auto* grid = new QTableView(parent);
@@ -109,11 +104,7 @@ TFormXmlEdit::TFormXmlEdit(UserPort& port, QString folder, QWidget* parent)
     selected_ = new QLabel(rawPage);
     selected_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* refresh = new QPushButton(QStringLiteral("Refresh"), rawPage);
-    raw_ = new QPlainTextEdit(rawPage);
-    raw_->setReadOnly(true);
-    raw_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    raw_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    new view::XmlHighlighter(raw_->document());
+    raw_ = new view::XmlLinesView(rawPage);
     auto* selectedRow = new QHBoxLayout;
     selectedRow->addWidget(new QLabel(QStringLiteral("Arquivo Selecionado:"), rawPage));
     selectedRow->addWidget(selected_, 1);
@@ -151,10 +142,7 @@ TFormXmlEdit::TFormXmlEdit(UserPort& port, QString folder, QWidget* parent)
 
     timer_ = new QTimer(this);
     timer_->setInterval(0);
-    rawTimer_ = new QTimer(this);
-    rawTimer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &TFormXmlEdit::loadStep);
-    connect(rawTimer_, &QTimer::timeout, this, &TFormXmlEdit::loadRawStep);
     connect(choose_, &QToolButton::clicked, this, &TFormXmlEdit::chooseFile);
     connect(abrir_, &QPushButton::clicked, this, &TFormXmlEdit::abrirClick);
     connect(csv_, &QPushButton::clicked, this, &TFormXmlEdit::exportCsvClick);
@@ -306,45 +294,15 @@ bool TFormXmlEdit::switchingTab(int index) {
     return true;
 }
 
+// Only the lines on screen are drawn: a large file shows at once.
 void TFormXmlEdit::refreshClick() {
-    rawTimer_->stop();
-    raw_->clear();
     const QString path = file_->currentText().trimmed();
     selected_->setText(path);
-    rawFile_ = std::make_unique<QFile>(path);
-    if (!rawFile_->open(QIODevice::ReadOnly)) {
-        port_.message(QStringLiteral("Erro"),
-                      QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                          .arg(path, rawFile_->errorString()),
-                      Icon::Error);
-        rawFile_.reset();
-        return;
-    }
-    rawTimer_->start();
-}
-
-// The raw text a piece at a time, each cut at a line end.
-void TFormXmlEdit::loadRawStep() {
-    if (!rawFile_) return;
-    const bool first = rawFile_->pos() == 0;
-    QByteArray bytes = rawFile_->read(kRawChunk);
-    if (!rawFile_->atEnd()) {
-        const qsizetype end = bytes.lastIndexOf('\n');
-        if (end >= 0) {
-            rawFile_->seek(rawFile_->pos() - (bytes.size() - end - 1));
-            bytes.truncate(end);
-        }
-    } else {
-        rawTimer_->stop();
-    }
-    if (first) rawUtf8_ = view::isUtf8Xml(bytes);
-    QString text = rawUtf8_ ? QString::fromUtf8(bytes) : win1252::decode(bytes);
-    text.remove(u'\r');
-    if (text.endsWith(u'\n')) text.chop(1);
-    if (!text.isEmpty() || first) raw_->appendPlainText(text);
-    if (!rawTimer_->isActive()) {
-        rawFile_.reset();
-        raw_->moveCursor(QTextCursor::Start);
+    try {
+        raw_->showFile(path);
+    } catch (const Error& e) {
+        raw_->clear();
+        port_.message(QStringLiteral("Erro"), e.message(), Icon::Error);
     }
 }
 
@@ -352,9 +310,7 @@ void TFormXmlEdit::localizarClick() {
     const QString wanted = search_->text();
     if (wanted.isEmpty()) return;
     if (tabs_->currentIndex() == kRawTab) {
-        if (raw_->find(wanted)) return;
-        raw_->moveCursor(QTextCursor::Start);
-        if (raw_->find(wanted)) return;
+        if (raw_->findNext(wanted)) return;
     } else {
         QTableView* view = tabs_->currentIndex() == kPivotTab ? pivotGrid_ : grid_;
         QAbstractItemModel* m = view->model();

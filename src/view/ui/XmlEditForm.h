@@ -4,13 +4,11 @@
 #include "view/XmlTable.h"
 
 #include <QDialog>
-#include <QFile>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -24,6 +22,7 @@ class UserPort;
 
 namespace view {
 class XmlGridModel;
+class XmlLinesView;
 class XmlTableReader;
 } // namespace view
 
@@ -47,7 +46,7 @@ public:
     QTableView* grid() const { return grid_; }
     QTableView* pivotGrid() const { return pivotGrid_; }
     QComboBox* groupBy(int level) const { return level == 0 ? group1_ : group2_; }
-    QPlainTextEdit* rawXml() const { return raw_; }
+    view::XmlLinesView* rawXml() const { return raw_; }
     QLabel* selectedFile() const { return selected_; }
     QProgressBar* progress() const { return progress_; }
     QLineEdit* search() const { return search_; }
@@ -79,7 +78,6 @@ private:
     void rebuildPivot();
     void fillGroupLists();
     bool switchingTab(int index);
-    void loadRawStep();
 
     UserPort& port_;
     QString folder_;
@@ -94,12 +92,11 @@ private:
     QComboBox* group1_;
     QComboBox* group2_;
     QLabel* selected_;
-    QPlainTextEdit* raw_;
+    view::XmlLinesView* raw_;
     QLabel* status_;
     QProgressBar* progress_;
     QPushButton* parar_;
     QTimer* timer_;
-    QTimer* rawTimer_;
 
     view::XmlTable table_;
     view::PivotTable pivot_;
@@ -107,8 +104,6 @@ private:
     view::XmlGridModel* pivotModel_;
     std::unique_ptr<view::XmlTableReader> reader_;
     QString loadedPath_;
-    std::unique_ptr<QFile> rawFile_;
-    bool rawUtf8_ = false;
     int lastTab_ = 0;
 };
 
