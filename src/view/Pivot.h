@@ -18,7 +18,7 @@ public:
     qsizetype rowCount() const override { return rows_.size(); }
     QString text(qsizetype row, int column) const override { return rows_[row][column]; }
     // The count and the sums.
-    bool isNumeric(int column) const override { return column >= groups_ + 1; }
+    bool isNumeric(int column) const override { return column >= groups_; }
 
     int groupColumns() const { return groups_; }
     // The sum of a summed column in a row, for whoever wants the number.

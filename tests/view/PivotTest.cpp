@@ -69,6 +69,7 @@ TEST(Pivot, GroupsCountAndExactSums) {
                                                {"0002", "3", "1234567.99"},
                                                {"Total", "4", "1234568.19"}}));
     EXPECT_FALSE(one.isNumeric(0));
+    EXPECT_TRUE(one.isNumeric(1));
     EXPECT_TRUE(one.isNumeric(2));
 
     const PivotTable two =

@@ -11,12 +11,12 @@
 #include "params/UPubLRF.h"
 #include "params/Vereador.h"
 #include "view/ui/XmlEditForm.h"
+#include "view/ui/XmlLinesView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -114,8 +114,7 @@ int main(int argc, char** argv) {
                 viewer.table().columnIndex(QStringLiteral("pagSinalPagamento")) + 1);
             save(viewer, dir, "xml-resumo");
             viewer.tabs()->setCurrentIndex(2);
-            for (int i = 0; i < 50 && viewer.rawXml()->document()->blockCount() < 100; ++i)
-                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            viewer.rawXml()->setCurrentIndex(viewer.rawXml()->model()->index(3, 0));
             save(viewer, dir, "xml-texto");
         }
     } catch (const std::exception& e) {
