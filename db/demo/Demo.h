@@ -20,6 +20,8 @@ struct Options {
     bool faults = false;      // seed one fault per stop of the export run (see Fault)
     bool logFaults = false;   // seed one fault per entry the files log; no stop
     bool crossFaults = false; // seed what the check before every export refuses
+    // Seed what the trial balance's checks find.
+    bool balanceFaults = false;
 };
 
 // A fault seeded on top of the coherent demo: one link of the exercise's data
@@ -38,6 +40,12 @@ struct Fault {
         LogEntry,              // --log-faults: an entry a file logs (file, description)
         DuplicatedLiquidation, // --cross-faults: a resto's liquidations share a number
         Reinforcement,         // --cross-faults: a reinforcement commitment
+        // --balance-faults, each shown by its trial balance:
+        InvertedBalance,       // rule N, a balance against the account's nature
+        JanuaryOpening,        // rule J, a budget account opening January
+        UnbalancedCompensated, // rule C, the compensation system
+        UnknownAccount,        // an account missing from the chart: no recalculation
+        SyntheticPosting,      // listed after every recalculation
     };
     Kind kind;
     int month = 0;       // reference month that shows it; 0 for the entity list
@@ -47,6 +55,10 @@ struct Fault {
     QString file;        // LogEntry: the file the entry is logged under (ARQUIVO)
     QString description; // LogEntry: its description, as logged (DESCRICAO);
                          // --cross-faults: the line of the analysis
+    // --balance-faults: the trial balance that shows it, as `sigap balancete`
+    // takes it (`month` is its period); -1 for the other fault sets.
+    int balanceType = -1;
+    int entity = 0; // isolated type
 };
 
 // The host schema this program relies on, as shipped in the program.
@@ -56,8 +68,8 @@ QString hostSchema();
 // coherent sample municipality. Returns the path of the sirca.ini written.
 // Refuses (sigap::Error) a folder that already holds sirca.ini or either
 // database; on failure removes what it created. With one of options.faults,
-// options.logFaults and options.crossFaults (one: each hides what the others
-// show), the faults seeded go to `faults` when given.
+// options.logFaults, options.crossFaults and options.balanceFaults (one: each
+// hides what the others show), the faults seeded go to `faults` when given.
 QString createInstallation(const Options& options, UserPort& port, QList<Fault>* faults = nullptr);
 
 } // namespace sigap::demo

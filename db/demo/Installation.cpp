@@ -4,6 +4,7 @@
 #include "data/IniFile.h"
 #include "data/Paths.h"
 #include "data/SqlScript.h"
+#include "db/demo/BalanceFaults.h"
 #include "db/demo/Councillors.h"
 #include "db/demo/CrossFaults.h"
 #include "db/demo/Demo.h"
@@ -87,9 +88,12 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     if (options.scale < 1)
         throw Error(
             QStringLiteral("A escala da demonstração deve ser um número inteiro a partir de 1."));
-    if (int(options.faults) + int(options.logFaults) + int(options.crossFaults) > 1)
-        throw Error(QStringLiteral("Escolha uma só entre --faults, --log-faults e --cross-faults: "
-                                   "as falhas de uma esconderiam as das outras."));
+    if (int(options.faults) + int(options.logFaults) + int(options.crossFaults) +
+            int(options.balanceFaults) >
+        1)
+        throw Error(QStringLiteral("Escolha uma só entre --faults, --log-faults, --cross-faults e "
+                                   "--balance-faults: as falhas de uma esconderiam as das "
+                                   "outras."));
     const int year = options.year == 0 ? kDefaultYear : options.year;
     if (year < 2001 || year > 2099)
         throw Error(QStringLiteral("Exercício inválido para a demonstração: %1.").arg(year));
@@ -158,6 +162,10 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     }
     if (options.crossFaults) {
         const QList<Fault> seeded = seedCrossFaults(current, exercise);
+        if (faults) *faults = seeded;
+    }
+    if (options.balanceFaults) {
+        const QList<Fault> seeded = seedBalanceFaults(current, exercise);
         if (faults) *faults = seeded;
     }
     if (options.logFaults) {

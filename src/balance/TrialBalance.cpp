@@ -24,15 +24,6 @@ struct Period {
 
 const QString kOrdinary = QStringLiteral("IE < 32");
 
-int exerciseYear(db::Transaction& tr) {
-    const QString mexer = db::scalar(tr, QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
-    bool ok = false;
-    const int year = mexer.trimmed().toInt(&ok);
-    if (!ok || year < 1 || year > 9999)
-        throw Error(QStringLiteral("Exercício inválido em CADCLI.MEXER: \"%1\"").arg(mexer));
-    return year;
-}
-
 // The date of the finalisation posting closes the exercise. The earliest one,
 // so that several finalisation postings give the same period every time.
 std::optional<QDate> closingDate(db::Transaction& tr) {
@@ -140,6 +131,15 @@ BalanceResult refuse(UserPort& port, BalanceResult::Outcome outcome, const QStri
 }
 
 } // namespace
+
+int exerciseYear(db::Transaction& tr) {
+    const QString mexer = db::scalar(tr, QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+    bool ok = false;
+    const int year = mexer.trimmed().toInt(&ok);
+    if (!ok || year < 1 || year > 9999)
+        throw Error(QStringLiteral("Exercício inválido em CADCLI.MEXER: \"%1\"").arg(mexer));
+    return year;
+}
 
 QString operacaoCancelada(const QString& databaseMessage) {
     return QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + databaseMessage +

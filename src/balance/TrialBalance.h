@@ -9,6 +9,10 @@ namespace sigap {
 
 class TDM;
 
+namespace db {
+class Transaction;
+}
+
 namespace balance {
 
 // Balance type: which postings count and under which entity the rows are stored.
@@ -49,6 +53,9 @@ struct BalanceResult {
 // error, thrown as db::DbError like every database failure outside the writes).
 BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
                                const QString& entity);
+
+// The exercise year, CADCLI.MEXER; throws sigap::Error when it is no year.
+int exerciseYear(db::Transaction& tr);
 
 // Texts of the calculation's messages.
 inline const QString kPlanoDesatualizadoTitle =

@@ -129,8 +129,9 @@ private:
         y += mm(0.5);
         y += drawText(QRectF(textLeft, y, textWidth, mm(9)), small, h.endereco,
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-        y += drawText(QRectF(textLeft, y, textWidth, mm(5)), small,
-                      QStringLiteral("CNPJ: ") + h.cnpj, Qt::AlignLeft | Qt::AlignTop);
+        if (!h.cnpj.isEmpty())
+            y += drawText(QRectF(textLeft, y, textWidth, mm(5)), small,
+                          QStringLiteral("CNPJ: ") + h.cnpj, Qt::AlignLeft | Qt::AlignTop);
         if (!h.exercicio.isEmpty())
             y +=
                 drawText(QRectF(textLeft, y, textWidth, mm(5)), small,
@@ -337,6 +338,12 @@ private:
 QPageLayout Document::defaultPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                        QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+}
+
+QPageLayout Document::letterPageLayout() {
+    QPageLayout layout = defaultPageLayout();
+    layout.setPageSize(QPageSize(QPageSize::Letter));
+    return layout;
 }
 
 int render(QPagedPaintDevice& device, const Document& doc, const QDateTime& printedAt) {

@@ -82,6 +82,8 @@ struct Document {
 
     // A4 portrait with 6.35 mm margins on every side.
     static QPageLayout defaultPageLayout();
+    // The same on Letter paper.
+    static QPageLayout letterPageLayout();
 };
 
 // Reads the host client's block: CADCLI and the report logo. A missing or

@@ -67,6 +67,16 @@ void printLine(const QString& text) {
     std::fputc('\n', stdout);
 }
 
+QString csvLine(const QStringList& fields) {
+    QStringList out;
+    for (QString f : fields) {
+        if (f.contains(u';') || f.contains(u'"') || f.contains(u'\n') || f.contains(u'\r'))
+            f = u'"' + f.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        out << f;
+    }
+    return out.join(u';');
+}
+
 void printError(const QString& text) {
     QString oneLine = text;
     oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -79,14 +89,17 @@ QString usageText() {
     return QStringLiteral(
         "uso: sigap COMANDO [opções]\n"
         "\n"
-        "  sigap demo PASTA [--year AAAA] [--scale N] [--faults | --log-faults | --cross-faults]\n"
+        "  sigap demo PASTA [--year AAAA] [--scale N]\n"
+        "             [--faults | --log-faults | --cross-faults | --balance-faults]\n"
         "      cria uma instalação de demonstração (sirca.ini e as bases do exercício\n"
         "      e do exercício anterior) e mostra o caminho do sirca.ini criado;\n"
         "      --faults semeia uma falha por parada da exportação e lista em stderr\n"
         "      o mês e os grupos em que cada uma aparece; --log-faults semeia, em vez\n"
         "      delas, um problema por entrada do log de cada arquivo (sem paradas);\n"
         "      --cross-faults, um reforço de empenho e uma liquidação de restos com\n"
-        "      número repetido, que a verificação antes da geração recusa sempre\n"
+        "      número repetido, que a verificação antes da geração recusa sempre;\n"
+        "      --balance-faults, o que as verificações do balancete encontram, com o\n"
+        "      período, o tipo e a entidade do balancete que mostra cada falha\n"
         "  sigap paths [--ini ARQUIVO] CODIGO...\n"
         "      mostra o caminho de cada código (RetornaCaminho), um por linha\n"
         "  sigap info [--ini ARQUIVO]\n"
@@ -99,9 +112,16 @@ QString usageText() {
         "      --yes responde Sim à pergunta de dezembro; --check verifica tudo sem gravar nada;\n"
         "      --log-pdf grava o relatório do log em PDF\n"
         "  sigap balancete [--ini ARQUIVO] --month N --type 0|1|2 [--entity E]\n"
+        "                  [--show [--csv]] [--analyse] [--pdf ARQUIVO]\n"
         "      recalcula o balancete de verificação do período N (0 abertura, 1 a 12, 13\n"
         "      encerramento, 14 finalização): 0 isolado da entidade E, 1 conjunto, 2 consolidado;\n"
-        "      mostra o número de linhas gravadas\n"
+        "      mostra o número de linhas gravadas. Com --show, --analyse ou --pdf não recalcula:\n"
+        "      --show mostra o balancete gravado como a janela (linhas e totais; --csv em CSV),\n"
+        "      --analyse lista as inconsistências (saída 1 quando há alguma), --pdf grava o\n"
+        "      balancete impresso; --month -1 mostra a abertura carregada do XML\n"
+        "  sigap razao [--ini ARQUIVO] --account CONTA [--entity E] [--from dd/mm/aaaa]\n"
+        "              [--to dd/mm/aaaa] [--csv | --pdf ARQUIVO]\n"
+        "      razão da conta: saldo anterior, lançamentos com saldo, movimento do período\n"
         "  sigap xml ARQUIVO [--pivot COLUNA[,COLUNA]] [--csv SAIDA]\n"
         "      lê as linhas de um arquivo XML gerado: sem opções mostra o tipo, o número de\n"
         "      registros e as colunas (com a soma das de valores); --pivot agrupa por uma ou\n"

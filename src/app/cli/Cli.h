@@ -42,7 +42,10 @@ private:
 // missing ini, client or database is a configuration or database error.
 std::unique_ptr<TDM> connectedDataModule(const QString& iniPath);
 
-void printLine(const QString& text);  // stdout
+void printLine(const QString& text); // stdout
+// One CSV record: fields separated by ";", quoted when they hold ";", quotes
+// or line breaks.
+QString csvLine(const QStringList& fields);
 void printError(const QString& text); // stderr, one line
 QString usageText();
 
@@ -52,5 +55,6 @@ int runInfo(const Args& args);
 int runExport(const Args& args);
 int runBalancete(const Args& args);
 int runXml(const Args& args);
+int runRazao(const Args& args);
 
 } // namespace sigap::cli

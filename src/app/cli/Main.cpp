@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     const QString command = words.takeFirst();
     try {
         if (command == QLatin1String("demo"))
-            return runDemo(
-                Args(words, {"ini", "year", "scale"}, {"faults", "log-faults", "cross-faults"}));
+            return runDemo(Args(words, {"ini", "year", "scale"},
+                                {"faults", "log-faults", "cross-faults", "balance-faults"}));
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
         if (command == QLatin1String("export"))
@@ -35,7 +35,11 @@ int main(int argc, char** argv) {
                 words, {"ini", "entity", "month", "groups", "orgao", "unidade", "out", "log-pdf"},
                 {"consolidated", "closed", "yes", "check"}));
         if (command == QLatin1String("balancete"))
-            return runBalancete(Args(words, {"ini", "month", "type", "entity"}, {}));
+            return runBalancete(
+                Args(words, {"ini", "month", "type", "entity", "pdf"}, {"show", "csv", "analyse"}));
+        if (command == QLatin1String("razao"))
+            return runRazao(
+                Args(words, {"ini", "account", "entity", "from", "to", "pdf"}, {"csv"}));
         if (command == QLatin1String("xml")) return runXml(Args(words, {"csv", "pivot"}, {}));
         throw UsageError{QStringLiteral("comando desconhecido: %1").arg(command)};
     } catch (const UsageError& e) {

@@ -8,6 +8,7 @@
 #include "Marquee.h"
 #include "app/shell/Annex.h"
 #include "app/shell/BuildInfo.h"
+#include "balance/ui/BalanceteAUDESP.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "params/ConfigEntidade.h"
@@ -158,8 +159,13 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         QStringLiteral("Subsídio Vereadores (Somente para o Legislativo)"),
         QStyle::SP_FileDialogDetailedView, child([this] { return new TFrmVereador(dm_, port_); }));
     add(kArquivos, QStringLiteral("Balanc.de Verificação"),
-        QStringLiteral("Balancete de Verificação"), QStyle::SP_FileDialogContentsView,
-        later(QStringLiteral("Balancete SIGAP")));
+        QStringLiteral("Balancete de Verificação"), QStyle::SP_FileDialogContentsView, [this] {
+            auto* balancete = new TfrmBalanceteAUDESP(dm_, port_, this);
+            balancete->setHeading(QStringLiteral("Balancete SIGAP"), QColor(0, 128, 128));
+            connect(balancete, &TfrmBalanceteAUDESP::programEndRequested, this,
+                    &TFrmPrincipalQuentar::programEndRequested);
+            runModal(balancete);
+        });
     add(kArquivos, QStringLiteral("Último Log de Erros"), QStringLiteral("Último Log de Erros"),
         QStyle::SP_MessageBoxWarning, [this] { ultimoLogClick(); });
     add(kArquivos, QStringLiteral("Abrir Arquivos XML   "),
