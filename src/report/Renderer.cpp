@@ -142,8 +142,9 @@ private:
                       Qt::AlignHCenter | Qt::AlignTop);
         if (!doc_.subtitle.isEmpty()) {
             y += mm(1);
-            y += drawText(QRectF(0, y, width_, mm(5)), small, doc_.subtitle,
-                          Qt::AlignHCenter | Qt::AlignTop);
+            // A subtitle may take a few lines.
+            y += drawText(QRectF(0, y, width_, mm(20)), small, doc_.subtitle,
+                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
         }
         y += mm(1.5);
         rule(y, Qt::black, 0.35);

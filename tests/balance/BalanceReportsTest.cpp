@@ -83,13 +83,13 @@ TEST(BalanceReports, InconsistencyListAndTitlePostings) {
     p.debit = money("-50");
     const report::Document titlesDoc = titlePostingsReport({p}, {});
     EXPECT_EQ(titlesDoc.title, "D  I  Á  R  I  O");
-    EXPECT_EQ(titlesDoc.subtitle, "ERROS NOS LANÇAMENTOS");
+    EXPECT_EQ(titlesDoc.subtitle, "ERROS NOS LANÇAMENTOS\nLANÇAMENTOS FORAM EFETUADOS EM CONTAS "
+                                  "SINTÉTICAS(TÍTULOS) VERIFIQUE AS CLASSIFICAÇÕES ORÇAMENTÁRIAS "
+                                  "ABAIXO !!!");
     EXPECT_EQ(titlesDoc.pageLayout.pageSize().id(), QPageSize::Letter);
     EXPECT_EQ(titles(titlesDoc), (QStringList{"N.Controle", "Data", "Entidade", "Conta",
                                               "Histórico do lançamento", "Débito", "Crédito"}));
     ASSERT_EQ(titlesDoc.groups.size(), 1u);
-    EXPECT_TRUE(titlesDoc.groups[0].caption.startsWith("LANÇAMENTOS FORAM EFETUADOS EM CONTAS "
-                                                       "SINTÉTICAS(TÍTULOS)"));
     EXPECT_EQ(
         titlesDoc.groups[0].rows[0].cells,
         (QStringList{"77", "12/08/2011", "02", "111000000000000", "CAUÇÃO", "-50,00", "0,00"}));

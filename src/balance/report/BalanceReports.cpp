@@ -16,20 +16,22 @@ report::Document balanceReport(const BalanceView& view, const report::Header& he
     doc.title = typeText(view.type);
     doc.subtitle = periodText(view.period);
     doc.header = header;
+    // Nine columns with the masked codes and four amounts: A4 lying down.
+    doc.pageLayout.setOrientation(QPageLayout::Landscape);
     doc.shading = true;
-    doc.fontPoints = 7;
-    doc.columnGapMm = 1.5;
+    doc.fontPoints = 7.5;
+    doc.columnGapMm = 2;
     doc.rowGapMm = 0.4;
     const auto right = Qt::AlignRight;
-    doc.columns = {{QStringLiteral("C O N T A"), 27},
-                   {QStringLiteral("E N T."), 7, Qt::AlignHCenter},
+    doc.columns = {{QStringLiteral("C O N T A"), 37},
+                   {QStringLiteral("E N T."), 10, Qt::AlignHCenter},
                    {QStringLiteral("T I T U L O S")},
-                   {QStringLiteral("GR"), 4, Qt::AlignHCenter},
-                   {QStringLiteral("SALDO ANTERIOR"), 21, right},
-                   {QStringLiteral("DÉBITO"), 21, right},
-                   {QStringLiteral("CRÉDITO"), 21, right},
-                   {QStringLiteral("SALDO ATUAL"), 21, right},
-                   {QStringLiteral("D_C"), 5, Qt::AlignHCenter}};
+                   {QStringLiteral("GR"), 6, Qt::AlignHCenter},
+                   {QStringLiteral("SALDO ANTERIOR"), 29, right},
+                   {QStringLiteral("DÉBITO"), 29, right},
+                   {QStringLiteral("CRÉDITO"), 29, right},
+                   {QStringLiteral("SALDO ATUAL"), 29, right},
+                   {QStringLiteral("D_C"), 8, Qt::AlignHCenter}};
 
     report::Group group;
     for (const BalanceRow& r : view.rows) {
@@ -68,7 +70,9 @@ report::Document titlePostingsReport(const std::vector<TitlePosting>& postings,
                                      const report::Header& header) {
     report::Document doc;
     doc.title = QStringLiteral("D  I  Á  R  I  O");
-    doc.subtitle = QStringLiteral("ERROS NOS LANÇAMENTOS");
+    doc.subtitle = QStringLiteral(
+        "ERROS NOS LANÇAMENTOS\nLANÇAMENTOS FORAM EFETUADOS EM CONTAS SINTÉTICAS(TÍTULOS) "
+        "VERIFIQUE AS CLASSIFICAÇÕES ORÇAMENTÁRIAS ABAIXO !!!");
     doc.header = header;
     doc.pageLayout = report::Document::letterPageLayout();
     doc.recordRules = true;
@@ -77,12 +81,11 @@ report::Document titlePostingsReport(const std::vector<TitlePosting>& postings,
     doc.columns = {{QStringLiteral("N.Controle"), 17, right},
                    {QStringLiteral("Data"), 16},
                    {QStringLiteral("Entidade"), 13, Qt::AlignHCenter},
-                   {QStringLiteral("Conta"), 24},
+                   {QStringLiteral("Conta"), 29},
                    {QStringLiteral("Histórico do lançamento")},
                    {QStringLiteral("Débito"), 22, right},
                    {QStringLiteral("Crédito"), 22, right}};
-    report::Group group(QStringLiteral("LANÇAMENTOS FORAM EFETUADOS EM CONTAS SINTÉTICAS(TÍTULOS) "
-                                       "VERIFIQUE AS CLASSIFICAÇÕES ORÇAMENTÁRIAS ABAIXO !!!"));
+    report::Group group;
     for (const TitlePosting& p : postings)
         group.rows.push_back(report::Row(
             {QString::number(p.sequencia), p.datae.toString(QStringLiteral("dd/MM/yyyy")),

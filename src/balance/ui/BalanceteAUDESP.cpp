@@ -232,6 +232,7 @@ QWidget* TfrmBalanceteAUDESP::buildErrorsPanel() {
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setMinimumHeight(160);
     auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), PnErros);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), PnErros);
     imprimir->setObjectName(QStringLiteral("BtImprimirErros"));
