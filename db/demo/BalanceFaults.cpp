@@ -25,19 +25,23 @@ public:
     Seeder(db::Transaction& tr, const Exercise& ex) : tr_(tr), ex_(ex) {}
 
     // The câmara moves money between two of the prefeitura's bank accounts,
-    // which it has never used: the one credited ends May below zero.
+    // which it has never used: the one credited ends May below zero. The
+    // reversal in June leaves the later months to the other faults.
     void invertedBalance() {
         QList<QString> banks;
         for (const Bank& b : catalog().banks)
             if (b.entity == Prefeitura && !b.cash) banks << account::bank(b);
         const QDate date(ex_.year, 5, 15);
         constexpr Cents value = 85000;
+        const QDate reversal(ex_.year, 6, 10);
         pair(Camara, banks[0], banks[1], date, value, Routine::Transfer,
              QStringLiteral("TRANSFERÊNCIA ENTRE CONTAS BANCÁRIAS LANÇADA NA ENTIDADE ERRADA"));
+        pair(Camara, banks[1], banks[0], reversal, value, Routine::Transfer,
+             QStringLiteral("ESTORNO DA TRANSFERÊNCIA LANÇADA NA ENTIDADE ERRADA"));
         add(Fault::Kind::InvertedBalance, 5, Camara,
             QStringLiteral("conta %1 (natureza devedora) creditada em %2 pela câmara, que não a "
-                           "movimenta: saldo final credor de %3")
-                .arg(banks[1], shown(date), reais(value)));
+                           "movimenta: saldo final credor de %3 em maio (estornado em %4)")
+                .arg(banks[1], shown(date), reais(value), shown(reversal)));
     }
 
     // The budget forecast posted among the openings of 1 January.

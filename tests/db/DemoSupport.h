@@ -4,6 +4,7 @@
 #include "data/Firebird.h"
 #include "data/Paths.h"
 #include "db/demo/Demo.h"
+#include "support/PrintQString.h"
 #include "support/ScriptedPort.h"
 
 #include <QDir>
@@ -13,14 +14,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable failures for Qt text.
-inline std::ostream& operator<<(std::ostream& os, const QString& s) {
-    return os << s.toStdString();
-}
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace sigap::test {
 
@@ -32,8 +25,9 @@ struct Made {
 };
 
 // The folder has an accent so that sirca.ini must hold it in the host's code page.
-// The faults a demo is made with: those of --faults, --log-faults or --cross-faults.
-enum class FaultSet { Stops, LogEntries, CrossChecks };
+// The faults a demo is made with: those of --faults, --log-faults, --cross-faults or
+// --balance-faults.
+enum class FaultSet { Stops, LogEntries, CrossChecks, Balance };
 
 // With `faults`, the demo of `set` and what it seeded.
 inline std::unique_ptr<Made> make(int scale, quint64 seed = demo::Options().seed,
@@ -48,6 +42,7 @@ inline std::unique_ptr<Made> make(int scale, quint64 seed = demo::Options().seed
     o.faults = faults != nullptr && set == FaultSet::Stops;
     o.logFaults = faults != nullptr && set == FaultSet::LogEntries;
     o.crossFaults = faults != nullptr && set == FaultSet::CrossChecks;
+    o.balanceFaults = faults != nullptr && set == FaultSet::Balance;
     QElapsedTimer timer;
     timer.start();
     m->ini = demo::createInstallation(o, port, faults);

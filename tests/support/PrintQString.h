@@ -3,7 +3,10 @@
 #include <QString>
 #include <ostream>
 
-// Readable failures for Qt text in the tests' comparisons.
+// Readable failures for Qt text in the tests' comparisons and messages.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }

@@ -1,6 +1,7 @@
 #include "GroupBar.h"
 #include "PrincipalQuentar.h"
 #include "app/shell/BuildInfo.h"
+#include "balance/ui/BalanceteAUDESP.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "db/demo/Demo.h"
@@ -11,6 +12,7 @@
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "ui/UiSupport.h"
+#include "widgets/TitlePanel.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -197,8 +199,8 @@ TEST_F(MainWindow, OneChildAtATime) {
 }
 
 TEST_F(MainWindow, WindowsOfLaterWorkSayTheyAreNotAvailable) {
-    for (const char* caption : {"Balanc.de Verificação", "Restos à Pagar", "Trava SIGAP",
-                                "Liquidação", "Tipo Doc. Financeiro"}) {
+    for (const char* caption :
+         {"Restos à Pagar", "Trava SIGAP", "Liquidação", "Tipo Doc. Financeiro"}) {
         SCOPED_TRACE(caption);
         port.shown.clear();
         click(QString::fromUtf8(caption));
@@ -289,6 +291,24 @@ TEST_F(MainWindow, GeneralSettingsOpenModallyAndAreFreedAfterwards) {
     EXPECT_EQ(shownTitle, QStringLiteral("Configurações Gerais"));
     QApplication::processEvents();
     EXPECT_TRUE(window->findChildren<TFrmConfigTCE*>().isEmpty());
+    EXPECT_EQ(window->activeChild(), nullptr);
+}
+
+TEST_F(MainWindow, TrialBalanceOpensModallyAsBalanceteSigap) {
+    showAndWait();
+    QString shownTitle, heading;
+    whenModal([&](QWidget* modal) {
+        auto* balancete = qobject_cast<TfrmBalanceteAUDESP*>(modal);
+        ASSERT_NE(balancete, nullptr);
+        shownTitle = modal->windowTitle();
+        heading = balancete->heading()->title();
+        modal->close();
+    });
+    click(QStringLiteral("Balanc.de Verificação"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Balancete SIGAP"));
+    EXPECT_EQ(heading, QStringLiteral("Balancete SIGAP"));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->findChildren<TfrmBalanceteAUDESP*>().isEmpty());
     EXPECT_EQ(window->activeChild(), nullptr);
 }
 
