@@ -119,20 +119,16 @@ private:
 } // namespace
 
 QList<Fault> seedBalanceFaults(const QString& database, const Exercise& exercise) {
-    db::ConnectionSettings settings;
-    settings.database = database;
-    db::Connection connection;
-    connection.open(settings);
-    db::Transaction tr(connection);
-    Seeder s(tr, exercise);
-    // In the order of the periods that show them.
-    s.januaryOpening();
-    s.compensationUnbalanced();
-    s.unknownAccount();
-    s.invertedBalance();
-    s.syntheticPosting();
-    tr.commit();
-    return s.seeded;
+    return seedDatabase(database, [&](db::Transaction& tr) {
+        Seeder s(tr, exercise);
+        // In the order of the periods that show them.
+        s.januaryOpening();
+        s.compensationUnbalanced();
+        s.unknownAccount();
+        s.invertedBalance();
+        s.syntheticPosting();
+        return s.seeded;
+    });
 }
 
 } // namespace sigap::demo

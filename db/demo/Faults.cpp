@@ -156,22 +156,18 @@ private:
 } // namespace
 
 QList<Fault> seedFaults(const QString& database, const Exercise& exercise) {
-    db::ConnectionSettings settings;
-    settings.database = database;
-    db::Connection connection;
-    connection.open(settings);
-    db::Transaction tr(connection);
-    Seeder s(tr, exercise);
-    // Listed in the order of the months that show them.
-    s.entityWithoutCode();
-    s.restosUnit();
-    s.revenueForecast();
-    s.expenseJournal();
-    s.revenueJournal();
-    s.monthRoutine();
-    s.unapportionedPayment();
-    tr.commit();
-    return s.seeded;
+    return seedDatabase(database, [&](db::Transaction& tr) {
+        Seeder s(tr, exercise);
+        // Listed in the order of the months that show them.
+        s.entityWithoutCode();
+        s.restosUnit();
+        s.revenueForecast();
+        s.expenseJournal();
+        s.revenueJournal();
+        s.monthRoutine();
+        s.unapportionedPayment();
+        return s.seeded;
+    });
 }
 
 } // namespace sigap::demo

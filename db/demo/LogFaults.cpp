@@ -34,21 +34,17 @@ QString revenueSourceText(const RevenueFicha& f) {
 
 QList<Fault> seedLogFaults(const QString& database, const Exercise& exercise,
                            const QString& dataFolder) {
-    db::ConnectionSettings settings;
-    settings.database = database;
-    db::Connection connection;
-    connection.open(settings);
-    db::Transaction tr(connection);
-    LogFaultSeeder s(tr, exercise, dataFolder);
-    // Each family, in the order of the files.
-    seedCommitmentLogFaults(s);
-    seedRevenueLogFaults(s);
-    seedBalanceLogFaults(s);
-    seedRegistryLogFaults(s);
-    seedExpenseLogFaults(s);
-    seedPlanningLogFaults(s);
-    tr.commit();
-    return s.seeded;
+    return seedDatabase(database, [&](db::Transaction& tr) {
+        LogFaultSeeder s(tr, exercise, dataFolder);
+        // Each family, in the order of the files.
+        seedCommitmentLogFaults(s);
+        seedRevenueLogFaults(s);
+        seedBalanceLogFaults(s);
+        seedRegistryLogFaults(s);
+        seedExpenseLogFaults(s);
+        seedPlanningLogFaults(s);
+        return s.seeded;
+    });
 }
 
 } // namespace sigap::demo

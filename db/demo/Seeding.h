@@ -19,6 +19,19 @@ QString shown(QDate d);
 // leave the demo clean without a word.
 void changeRows(db::Transaction& tr, const QString& sql, const db::Params& params = {});
 
+// Runs `seed(transaction)` on the exercise's database, committed when it
+// returns, and gives back what it returns: the faults it seeded.
+template <typename Seed> auto seedDatabase(const QString& database, Seed seed) {
+    db::ConnectionSettings settings;
+    settings.database = database;
+    db::Connection connection;
+    connection.open(settings);
+    db::Transaction tr(connection);
+    auto seeded = seed(tr);
+    tr.commit();
+    return seeded;
+}
+
 // The first element of `list` that `pred` accepts; without one the demo
 // stops, naming `what` it lacks.
 template <typename List, typename Pred>
