@@ -324,6 +324,16 @@ TEST_F(BalanceteWindow, LeavingTheEntityFieldNamesTheEntityOrSearchesForIt) {
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(port.shown.isEmpty());
 
+    // Down leaves the field as Tab would, and leaving checks it.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->entidade()->setFocus();
+    w->entidade()->setText("8");
+    QTest::keyClick(w->entidade(), Qt::Key_Down);
+    EXPECT_NE(QApplication::focusWidget(), w->entidade());
+    QApplication::processEvents();
+    EXPECT_EQ(searches, 2);
+
     w->searchEntity = []() -> std::optional<std::pair<QString, QString>> {
         return std::pair<QString, QString>{"1", "PREFEITURA MUNICIPAL"};
     };

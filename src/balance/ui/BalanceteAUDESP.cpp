@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -313,9 +314,13 @@ bool TfrmBalanceteAUDESP::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == EdtEntidade && event->type() == QEvent::FocusOut)
-        // After the focus has moved: the check may open the entity search.
-        QTimer::singleShot(0, this, &TfrmBalanceteAUDESP::entidadeExit);
+    if (watched == EdtEntidade && event->type() == QEvent::FocusOut) {
+        // Leaving the field, not the window (a message box, a list opened):
+        // checked once the focus has moved, since it may open the search.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, &TfrmBalanceteAUDESP::entidadeExit);
+    }
     return QDialog::eventFilter(watched, event);
 }
 
