@@ -67,7 +67,13 @@ LookupDialog::LookupDialog(TDM& dm, UserPort& port, QWidget* parent)
     grid_->horizontalHeader()->setHighlightSections(false);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, &QDialog::accept);
-    connect(model_, &QAbstractItemModel::modelReset, grid_, &QTableView::resizeColumnsToContents);
+    // Columns fitted to what they hold; the last one takes the room left.
+    connect(model_, &QAbstractItemModel::modelReset, grid_, [this] {
+        grid_->resizeColumnsToContents();
+        if (model_->columnCount() > 0)
+            grid_->horizontalHeader()->setSectionResizeMode(model_->columnCount() - 1,
+                                                            QHeaderView::Stretch);
+    });
 }
 
 std::optional<int> LookupDialog::currentRow() const {

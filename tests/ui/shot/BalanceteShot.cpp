@@ -3,9 +3,14 @@
 // window produced as OUT-<n>.pdf, for looking at them.
 //
 //   sigap_balancete_shot SIRCA.INI OUT MONTH TYPE [ENTITY] [recalc] [ledger ROW] [errors]
+//                        [print]
+//   sigap_balancete_shot SIRCA.INI OUT lookups   (the three lookup dialogs, typed into)
 #include "balance/ui/BalanceteAUDESP.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
+#include "view/ui/LocalizaDespesa.h"
+#include "view/ui/Pesquisa.h"
+#include "view/ui/PesquisaEmpresa.h"
 #include "widgets/TitlePanel.h"
 
 #include <QApplication>
@@ -24,14 +29,54 @@ public:
     ShotPort() : ConsolePort(stderr, true) {}
 };
 
+bool save(QWidget& w, const QString& path) {
+    QApplication::processEvents();
+    if (w.grab().save(path)) return true;
+    std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(path));
+    return false;
+}
+
+int lookups(TDM& dm, UserPort& port, const QString& out) {
+    TFrmPesquisaEmpresa entities(dm, port);
+    entities.show();
+    Tfrmpesquisa text(dm, port);
+    text.TABELA = QStringLiteral("FONRO");
+    text.CAMPO = QStringLiteral("DESCRICAO");
+    text.openCommand(QStringLiteral("select * from FONRO"));
+    text.show();
+    text.texto()->setText(QStringLiteral(";bloco"));
+    text.pesquisarClick();
+    TFrmLocalizadespesa units(dm, port);
+    units.setKind(view::ClassificationKind::Unidade);
+    units.setCodeMask(QStringLiteral("999999;1;_"));
+    units.setCommand(QStringLiteral("SELECT * FROM TABUNIDADE INNER JOIN DESDIS ON "
+                                    "DESDIS.CODLO=TABUNIDADE.CODLO ORDER BY TABUNIDADE.PODER,"
+                                    "TABUNIDADE.ORGAO,TABUNIDADE.UNIDADE"));
+    units.setFilter(QStringLiteral("codlo"), QStringLiteral("9"));
+    units.show();
+    units.codigo()->setText(QStringLiteral("02"));
+    units.searchByCode();
+    const bool ok = save(entities, out + QStringLiteral("-empresa.png")) &&
+                    save(text, out + QStringLiteral("-pesquisa.png")) &&
+                    save(units, out + QStringLiteral("-localiza.png"));
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[3] == QStringLiteral("lookups")) {
+        TDM dm(args[1]);
+        dm.connectCurrent();
+        ShotPort port;
+        return lookups(dm, port, args[2]);
+    }
     if (args.size() < 5) {
-        std::fprintf(stderr, "uso: %s SIRCA.INI SAIDA MES TIPO [ENTIDADE] [recalc] [ledger LINHA] "
-                             "[errors]\n",
+        std::fprintf(stderr,
+                     "uso: %s SIRCA.INI SAIDA MES TIPO [ENTIDADE] [recalc] [ledger LINHA] "
+                     "[errors]\n",
                      argv[0]);
         return 2;
     }
