@@ -7,25 +7,28 @@
 #include <functional>
 
 namespace sigap::view {
-namespace {
-
-QString field(QString text) {
-    if (text.contains(u';') || text.contains(u'"') || text.contains(u'\r') ||
-        text.contains(u'\n')) {
-        text.replace(u'"', QStringLiteral("\"\""));
-        text = u'"' + text + u'"';
-    }
-    return text;
+QString csvField(const QString& text) {
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\r') &&
+        !text.contains(u'\n'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
 }
 
-} // namespace
+QString csvLine(const QStringList& fields) {
+    QStringList out;
+    for (const QString& f : fields)
+        out << csvField(f);
+    return out.join(u';');
+}
 
 QString csvText(const TextGrid& grid, bool decimalComma, const QString& lineEnd) {
     QString out;
     const auto line = [&](const std::function<QString(int)>& text) {
         for (int c = 0; c < grid.columnCount(); ++c) {
             if (c > 0) out += u';';
-            out += field(text(c));
+            out += csvField(text(c));
         }
         out += lineEnd;
     };

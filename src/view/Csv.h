@@ -4,8 +4,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace sigap::view {
+
+// One field as the CSV writes it: quoted when it holds ";", quotes or line
+// breaks, its quotes doubled.
+QString csvField(const QString& text);
+// One record of such fields separated by ";", without the line end.
+QString csvLine(const QStringList& fields);
 
 // The grid as lines of fields separated by ";", the header first, texts
 // quoted when they hold ";", quotes or line breaks; the amounts with a

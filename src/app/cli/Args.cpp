@@ -67,16 +67,6 @@ void printLine(const QString& text) {
     std::fputc('\n', stdout);
 }
 
-QString csvLine(const QStringList& fields) {
-    QStringList out;
-    for (QString f : fields) {
-        if (f.contains(u';') || f.contains(u'"') || f.contains(u'\n') || f.contains(u'\r'))
-            f = u'"' + f.replace(u'"', QStringLiteral("\"\"")) + u'"';
-        out << f;
-    }
-    return out.join(u';');
-}
-
 void printError(const QString& text) {
     QString oneLine = text;
     oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));

@@ -42,10 +42,7 @@ private:
 // missing ini, client or database is a configuration or database error.
 std::unique_ptr<TDM> connectedDataModule(const QString& iniPath);
 
-void printLine(const QString& text); // stdout
-// One CSV record: fields separated by ";", quoted when they hold ";", quotes
-// or line breaks.
-QString csvLine(const QStringList& fields);
+void printLine(const QString& text);  // stdout
 void printError(const QString& text); // stderr, one line
 QString usageText();
 

@@ -7,6 +7,7 @@
 #include "balance/report/BalanceReports.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
+#include "view/Csv.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -49,24 +50,25 @@ void printTable(const BalanceView& view) {
 
 // Exact stored values, "." as decimal point: for spreadsheets and scripts.
 void printCsv(const BalanceView& view) {
-    printLine(csvLine({"MES", "UG", "BALCO", "TITCO", "GRUPO", "TIPO", "D_C", "SALDO_INICIAL",
-                       "DEBIT", "CREDI", "SALDO_FINAL"}));
+    printLine(view::csvLine({"MES", "UG", "BALCO", "TITCO", "GRUPO", "TIPO", "D_C", "SALDO_INICIAL",
+                             "DEBIT", "CREDI", "SALDO_FINAL"}));
     for (const BalanceRow& r : view.rows)
-        printLine(csvLine({QString::number(r.mes), QString::number(r.ug), r.balco, r.titco, r.grupo,
+        printLine(
+            view::csvLine({QString::number(r.mes), QString::number(r.ug), r.balco, r.titco, r.grupo,
                            r.tipo, r.dc, r.saldoInicial.toString(4), r.debit.toString(4),
                            r.credi.toString(4), r.saldoFinal.toString(4)}));
     const BalanceTotals& t = view.totals;
-    printLine(csvLine({QString::number(view.periodRead),
-                       {},
-                       {},
-                       QStringLiteral("TOTAL"),
-                       {},
-                       {},
-                       {},
-                       t.saldoInicial.toString(4),
-                       t.debit.toString(4),
-                       t.credi.toString(4),
-                       t.saldoFinal.toString(4)}));
+    printLine(view::csvLine({QString::number(view.periodRead),
+                             {},
+                             {},
+                             QStringLiteral("TOTAL"),
+                             {},
+                             {},
+                             {},
+                             t.saldoInicial.toString(4),
+                             t.debit.toString(4),
+                             t.credi.toString(4),
+                             t.saldoFinal.toString(4)}));
 }
 
 // The stored balance as the window shows it: --show, --analyse, --pdf.

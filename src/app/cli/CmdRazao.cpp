@@ -5,6 +5,7 @@
 #include "balance/Ledger.h"
 #include "balance/report/BalanceReports.h"
 #include "data/DataModule.h"
+#include "view/Csv.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -55,14 +56,14 @@ void printText(const std::vector<LedgerAccount>& accounts) {
 
 // The ledger's rows with their computed columns, exact amounts with ".".
 void printCsv(const std::vector<LedgerAccount>& accounts) {
-    printLine(csvLine({"BALCO", "UG", "TIPO", "TITCO", "DATAE", "DISCRI", "DEBIT", "CREDI",
-                       "SALDO_ANTERIOR", "SALDO", "D_C", "D_C_ANTERIOR"}));
+    printLine(view::csvLine({"BALCO", "UG", "TIPO", "TITCO", "DATAE", "DISCRI", "DEBIT", "CREDI",
+                             "SALDO_ANTERIOR", "SALDO", "D_C", "D_C_ANTERIOR"}));
     for (const LedgerAccount& a : accounts)
         for (const LedgerPosting& p : a.postings)
-            printLine(
-                csvLine({a.balco, QString::number(p.ug), a.nature, a.titco, dateText(p.datae),
-                         p.discri, p.debit.toString(4), p.credi.toString(4),
-                         a.saldoAnterior.toString(4), p.saldo.toString(4), p.dc, a.dcAnterior()}));
+            printLine(view::csvLine({a.balco, QString::number(p.ug), a.nature, a.titco,
+                                     dateText(p.datae), p.discri, p.debit.toString(4),
+                                     p.credi.toString(4), a.saldoAnterior.toString(4),
+                                     p.saldo.toString(4), p.dc, a.dcAnterior()}));
 }
 
 } // namespace
