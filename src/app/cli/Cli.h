@@ -53,5 +53,6 @@ int runExport(const Args& args);
 int runBalancete(const Args& args);
 int runXml(const Args& args);
 int runRazao(const Args& args);
+int runValidate(const Args& args);
 
 } // namespace sigap::cli

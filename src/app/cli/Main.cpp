@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
             return runRazao(
                 Args(words, {"ini", "account", "entity", "from", "to", "pdf"}, {"csv"}));
         if (command == QLatin1String("xml")) return runXml(Args(words, {"csv", "pivot"}, {}));
+        if (command == QLatin1String("validate"))
+            return runValidate(Args(words, {"ini", "year"}, {"csv"}));
         throw UsageError{QStringLiteral("comando desconhecido: %1").arg(command)};
     } catch (const UsageError& e) {
         printError(e.message);

@@ -1,8 +1,10 @@
 // The layouts SIGAP imports, transcribed field by field: tags are matched by
 // the receiving system exactly, letter case included.
 #include "export/files/Catalogue.h"
+#include "export/files/CatalogueRules.h"
 
 #include <initializer_list>
+#include <stdexcept>
 
 namespace sigap {
 
@@ -15,12 +17,32 @@ struct Column {
     const char* name = nullptr; // internal name, when it is not the tag
 };
 
+// The form a field has by its type alone.
+FieldRule typeRule(FieldType type) {
+    FieldRule rule;
+    switch (type) {
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Timestamp:
+        rule.form = ValueForm::Date;
+        break;
+    case FieldType::Integer:
+        rule.form = ValueForm::Integer;
+        break;
+    default:
+        break;
+    }
+    return rule;
+}
+
 FileLayout file(const char* listedName, const char* root, const char* recordSet,
                 const char* generator, std::initializer_list<Column> columns) {
     FileLayout layout{QString::fromLatin1(listedName),
                       QString::fromLatin1(root),
                       QString::fromLatin1(recordSet),
                       QString::fromLatin1(generator),
+                      {},
+                      {},
                       {}};
     layout.fields.reserve(qsizetype(columns.size()));
     for (const Column& c : columns) {
@@ -34,6 +56,20 @@ FileLayout file(const char* listedName, const char* root, const char* recordSet,
             field.name = QString::fromLatin1(c.tag);
         }
         layout.fields.append(field);
+        layout.rules.append(typeRule(c.type));
+    }
+    detail::FileRules rules = detail::fileRules(layout.listedName);
+    layout.fix = rules.fix;
+    for (const detail::TagRule& r : rules.tags) {
+        qsizetype i = 0;
+        while (i < layout.fields.size() && layout.fields[i].tag() != r.tag)
+            ++i;
+        // A rule for no field is a slip of this file, found by the first test.
+        if (i == layout.fields.size())
+            throw std::logic_error(("rule for an unknown tag: " + r.tag).toStdString());
+        const ValueForm typeForm = layout.rules[i].form;
+        layout.rules[i] = r.rule;
+        if (r.rule.form == ValueForm::Any) layout.rules[i].form = typeForm;
     }
     return layout;
 }

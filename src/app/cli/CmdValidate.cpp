@@ -1,0 +1,78 @@
+#include "Cli.h"
+
+#include "data/Error.h"
+#include "data/HostConfig.h"
+#include "export/validate/Validation.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace sigap::cli {
+namespace {
+
+// A CSV cell for spreadsheets set to Portuguese: ";" between cells.
+QString cell(const QString& text) {
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n')) return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString csvLine(const validate::Problem& p) {
+    return QStringList{cell(p.file),  p.row > 0 ? QString::number(p.row) : QString(),
+                       cell(p.field), cell(p.description),
+                       cell(p.fix),   p.line > 0 ? QString::number(p.line) : QString()}
+        .join(u';');
+}
+
+QString textLine(const validate::Problem& p) {
+    QString where = p.file;
+    if (p.row > 0) where += QStringLiteral(", registro %1").arg(p.row);
+    if (p.line > 0) where += QStringLiteral(" (linha %1)").arg(p.line);
+    if (!p.field.isEmpty()) where += QStringLiteral(", ") + p.field;
+    return QStringLiteral("%1: %2 → corrigir em: %3").arg(where, p.description, p.fix);
+}
+
+// --year, else the exercise of sirca.ini when there is one; 0 leaves the year
+// of the reference month unchecked.
+int exerciseYear(const Args& args) {
+    const int year = args.intOption(QStringLiteral("year"), 0, 2001, 2099);
+    if (year > 0) return year;
+    const QString ini = args.iniPath();
+    const bool given = !args.option(QStringLiteral("ini")).isEmpty();
+    if (!QFileInfo(ini).isFile()) {
+        if (given)
+            throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini));
+        return 0;
+    }
+    return HostConfig::read(ini).year();
+}
+
+} // namespace
+
+int runValidate(const Args& args) {
+    if (args.positional().size() != 1)
+        throw UsageError{QStringLiteral("informe a pasta dos arquivos a validar")};
+    const QString folder = args.positional().first();
+    if (!QFileInfo(folder).isDir())
+        throw UsageError{QStringLiteral("pasta não encontrada: %1").arg(folder)};
+    validate::Options options;
+    options.year = exerciseYear(args);
+
+    const validate::Report report = validate::validateFolder(folder, options);
+    const bool csv = args.flag(QStringLiteral("csv"));
+    if (csv) printLine(QStringLiteral("arquivo;registro;campo;problema;onde corrigir;linha"));
+    for (const validate::Problem& p : report.problems)
+        printLine(csv ? csvLine(p) : textLine(p));
+    // The CSV stays one table; its summary goes to stderr.
+    const QString summary = validate::summaryLines(report).join(u'\n') + u'\n';
+    if (csv) {
+        std::fputs(summary.toUtf8().constData(), stderr);
+    } else {
+        if (!report.problems.isEmpty()) printLine(QString());
+        std::fputs(summary.toUtf8().constData(), stdout);
+    }
+    return report.clean() ? Ok : Problems;
+}
+
+} // namespace sigap::cli

@@ -1,0 +1,143 @@
+#include "export/validate/CrossFiles.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace sigap::validate {
+namespace {
+
+QString part(const QString& value, KeyPart::Reading reading) {
+    switch (reading) {
+    case KeyPart::AsWritten:
+        return value;
+    case KeyPart::AsNumber: {
+        // "04" and "4" are one code; a text that is no number stays as it is.
+        qsizetype i = 0;
+        while (i + 1 < value.size() && value[i] == u'0')
+            ++i;
+        return value.mid(i);
+    }
+    case KeyPart::Year:
+        return value.left(4);
+    }
+    return value;
+}
+
+// The key of row r, or an empty text when a part is empty (that emptiness is
+// the file's own problem, reported there).
+QString keyOf(const FileResult& file, const QList<KeyPart>& key, qsizetype r) {
+    QString out;
+    for (const KeyPart& p : key) {
+        const QString v = file.kept.value(p.tag).value(r);
+        if (v.isEmpty()) return {};
+        if (!out.isEmpty()) out += QChar(0x1F);
+        out += part(v, p.reading);
+    }
+    return out;
+}
+
+void need(CheckSummary& check, const FileSet& files, const QString& listedName) {
+    const FileResult* f = files.value(listedName);
+    if (!f)
+        check.absent << listedName;
+    else if (!f->summary.readable)
+        check.unreadable << f->summary.file;
+}
+
+CheckSummary reference(const FileReference& ref, const FileSet& files, QList<Problem>& problems) {
+    CheckSummary check{ref.name, {}, {}, 0};
+    need(check, files, ref.from);
+    need(check, files, ref.to);
+    if (check.skipped()) return check;
+
+    const FileResult& from = *files.value(ref.from);
+    const FileResult& to = *files.value(ref.to);
+    QSet<QString> known;
+    for (qsizetype r = 0; r < to.summary.rows; ++r)
+        known.insert(keyOf(to, ref.targetKey, r));
+    const QStringList reported = from.kept.value(ref.reportedAt);
+    for (qsizetype r = 0; r < from.summary.rows; ++r) {
+        const QString key = keyOf(from, ref.key, r);
+        if (key.isEmpty() || known.contains(key)) continue;
+        problems.append({from.summary.file, r + 1, ref.reportedAt,
+                         ref.missing.arg(reported.value(r)), ref.fix, 0});
+        ++check.problems;
+    }
+    return check;
+}
+
+// Every file of a remittance names one entity and one reference month: the
+// value most files carry is taken as the remittance's, and each file that
+// carries another is reported at its first row with it.
+CheckSummary oneValue(const QString& name, FieldRole role, const QString& what,
+                      const FileSet& files, const Options& options, QList<Problem>& problems) {
+    CheckSummary check{name, {}, {}, 0};
+    QHash<QString, int> filesWith;
+    QStringList order;
+    for (const FileResult* f : files)
+        for (const RoleValue& v : f->roles)
+            if (v.role == role) {
+                if (!filesWith.contains(v.value)) order << v.value;
+                ++filesWith[v.value];
+            }
+    QString common;
+    for (const QString& v : order)
+        if (common.isEmpty() || filesWith[v] > filesWith[common]) common = v;
+
+    for (const FileResult* f : files)
+        for (const RoleValue& v : f->roles) {
+            if (v.role != role) continue;
+            QString wrong;
+            if (v.value != common)
+                wrong = QStringLiteral("%1 %2 difere de %3, dos demais arquivos (%4 registro(s))")
+                            .arg(what, v.value, common)
+                            .arg(v.rows);
+            else if (role == FieldRole::MovementDate && options.year > 0 &&
+                     v.value.left(4) != QString::number(options.year))
+                wrong = QStringLiteral("%1 %2 fora do exercício %3 (%4 registro(s))")
+                            .arg(what, v.value)
+                            .arg(options.year)
+                            .arg(v.rows);
+            if (wrong.isEmpty()) continue;
+            problems.append({f->summary.file, v.firstRow, v.tag, wrong,
+                             QStringLiteral("Gere todos os arquivos da remessa juntos, da mesma "
+                                            "entidade e do mesmo mês"),
+                             0});
+            ++check.problems;
+        }
+    return check;
+}
+
+} // namespace
+
+QStringList keptTags(const QString& listedName) {
+    QStringList tags;
+    const auto add = [&](const QList<KeyPart>& key) {
+        for (const KeyPart& p : key)
+            if (!tags.contains(p.tag)) tags << p.tag;
+    };
+    for (const FileReference& ref : references()) {
+        if (ref.from == listedName) {
+            add(ref.key);
+            add({{ref.reportedAt}});
+        }
+        if (ref.to == listedName) add(ref.targetKey);
+    }
+    return tags;
+}
+
+QList<CheckSummary> crossCheck(const FileSet& files, const Options& options,
+                               QList<Problem>& problems) {
+    QList<CheckSummary> checks;
+    for (const FileReference& ref : references())
+        checks.append(reference(ref, files, problems));
+    checks.append(oneValue(QStringLiteral("Uma entidade em todos os arquivos"),
+                           FieldRole::EntityCode, QStringLiteral("código da entidade"), files,
+                           options, problems));
+    checks.append(oneValue(QStringLiteral("Um mês de referência em todos os arquivos"),
+                           FieldRole::MovementDate, QStringLiteral("mês de referência"), files,
+                           options, problems));
+    return checks;
+}
+
+} // namespace sigap::validate

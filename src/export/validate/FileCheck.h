@@ -1,0 +1,36 @@
+#pragma once
+
+#include "export/files/Catalogue.h"
+#include "export/validate/Validation.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace sigap::validate {
+
+// The value a role field (entity code, movement date) takes in a file.
+struct RoleValue {
+    FieldRole role;
+    QString tag;
+    QString value;
+    qint64 firstRow;
+    qint64 rows;
+};
+
+// One file read against its layout, with what the checks across files need.
+struct FileResult {
+    FileSummary summary;
+    QList<Problem> problems;
+    // Values of the tags asked for, one per row (empty where the row lacks it).
+    QHash<QString, QStringList> kept;
+    QList<RoleValue> roles;
+};
+
+// Reads the file at `path` once, checking its bytes, markup and every field.
+FileResult checkFile(const QString& path, const QString& name, const FileLayout& layout,
+                     const QStringList& keep);
+
+} // namespace sigap::validate

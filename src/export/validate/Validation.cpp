@@ -1,0 +1,125 @@
+#include "export/validate/Validation.h"
+
+#include "data/Error.h"
+#include "export/validate/CrossFiles.h"
+#include "export/validate/FileCheck.h"
+
+#include <QDir>
+#include <QHash>
+#include <algorithm>
+#include <deque>
+
+namespace sigap::validate {
+namespace {
+
+// The layout a file name stands for: its listed name or its root + ".xml",
+// without regard to case (the writer names files by the root).
+const FileLayout* layoutOfName(const QString& name) {
+    for (const FileLayout& l : catalogue())
+        if (name.compare(l.listedName, Qt::CaseInsensitive) == 0 ||
+            name.compare(l.fileName(), Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
+}
+
+QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+} // namespace
+
+Report validateFolder(const QString& folder, const Options& options) {
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw Error(
+            QStringLiteral("Pasta não encontrada: %1").arg(QDir::toNativeSeparators(folder)));
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+
+    Report report;
+    report.folder = folder;
+    QHash<const FileLayout*, QStringList> named;
+    for (const QString& name : names) {
+        if (const FileLayout* l = layoutOfName(name))
+            named[l] << name;
+        else
+            report.unknownFiles << name;
+    }
+
+    std::deque<FileResult> results; // stable addresses for the set
+    FileSet set;
+    for (const FileLayout& l : catalogue()) {
+        const QStringList files = named.value(&l);
+        for (const QString& name : files) {
+            results.push_back(checkFile(dir.filePath(name), name, l, keptTags(l.listedName)));
+            FileResult& r = results.back();
+            if (name != files.first())
+                r.problems.prepend(
+                    {name,
+                     0,
+                     {},
+                     QStringLiteral("%1 já está na pasta como %2; as verificações entre arquivos "
+                                    "usam só aquele")
+                         .arg(l.listedName, files.first()),
+                     QStringLiteral("Deixe na pasta um só arquivo de cada tipo"),
+                     0});
+            else
+                set.insert(l.listedName, &r);
+            report.problems.append(r.problems);
+            report.files.append(r.summary);
+        }
+    }
+    report.checks = crossCheck(set, options, report.problems);
+
+    // By file, in catalogue order, then by row; a file's problems keep the
+    // order they were found in.
+    QHash<QString, int> position;
+    for (int i = 0; i < report.files.size(); ++i)
+        position.insert(report.files[i].file, i);
+    std::stable_sort(report.problems.begin(), report.problems.end(),
+                     [&](const Problem& a, const Problem& b) {
+                         const int fa = position.value(a.file), fb = position.value(b.file);
+                         return fa != fb ? fa < fb : a.row < b.row;
+                     });
+    for (const Problem& p : report.problems)
+        ++report.files[position.value(p.file)].problems;
+    return report;
+}
+
+QStringList summaryLines(const Report& report) {
+    QStringList lines;
+    lines << QStringLiteral("Resumo por arquivo:");
+    for (const FileSummary& f : report.files) {
+        QString line = QStringLiteral("  %1 (%2): %3, %4")
+                           .arg(f.file, f.layout, plural(f.rows, "registro", "registros"),
+                                f.problems == 0 ? QStringLiteral("OK")
+                                                : plural(f.problems, "problema", "problemas"));
+        if (!f.readable) line += QStringLiteral(" (lido só até o erro)");
+        lines << line;
+    }
+    for (const QString& name : report.unknownFiles)
+        lines << QStringLiteral("  %1: arquivo desconhecido, não é do SIGAP").arg(name);
+    if (report.files.isEmpty() && report.unknownFiles.isEmpty())
+        lines << QStringLiteral("  nenhum arquivo na pasta");
+
+    lines << QStringLiteral("Verificações entre arquivos:");
+    for (const CheckSummary& c : report.checks) {
+        QString state;
+        if (!c.absent.isEmpty())
+            state =
+                QStringLiteral("não verificada, falta %1").arg(c.absent.join(QStringLiteral(", ")));
+        else if (!c.unreadable.isEmpty())
+            state = QStringLiteral("não verificada, %1 não pôde ser lido até o fim")
+                        .arg(c.unreadable.join(QStringLiteral(", ")));
+        else
+            state = c.problems == 0 ? QStringLiteral("OK")
+                                    : plural(c.problems, "problema", "problemas");
+        lines << QStringLiteral("  %1: %2").arg(c.name, state);
+    }
+    lines << QStringLiteral("Total: %1 em %2")
+                 .arg(plural(report.problems.size(), "problema", "problemas"),
+                      plural(report.files.size(), "arquivo SIGAP", "arquivos SIGAP"));
+    return lines;
+}
+
+} // namespace sigap::validate

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Validation of a folder of SIGAP files against the layouts of the catalogue
+// and across the files, whoever wrote them.
+namespace sigap::validate {
+
+struct Problem {
+    QString file;   // as named in the folder
+    qint64 row = 0; // the record (row element), from 1; 0 for the file as a whole
+    QString field;  // the tag, when the problem is one field's
+    QString description;
+    QString fix;     // where to fix it
+    qint64 line = 0; // text line in the file, from 1, when known
+};
+
+struct FileSummary {
+    QString file;   // as named in the folder
+    QString layout; // listed name of its layout
+    qint64 rows = 0;
+    qint64 problems = 0;
+    bool readable = true; // read to its end as well-formed XML
+};
+
+// A check across files. It is skipped when a file it needs is absent or
+// could not be read to its end.
+struct CheckSummary {
+    QString name;
+    QStringList absent;     // listed names
+    QStringList unreadable; // names in the folder
+    qint64 problems = 0;
+
+    bool skipped() const { return !absent.isEmpty() || !unreadable.isEmpty(); }
+};
+
+struct Report {
+    QString folder;
+    QList<Problem> problems;  // by file (catalogue order), then row
+    QList<FileSummary> files; // catalogue order
+    QStringList unknownFiles; // files of the folder no layout names
+    QList<CheckSummary> checks;
+
+    bool clean() const { return problems.isEmpty(); }
+};
+
+struct Options {
+    int year = 0; // the exercise: the reference month must fall in it; 0 when unknown
+};
+
+// Checks every SIGAP file of the folder (names matched without regard to
+// case). Throws sigap::Error when the folder cannot be listed.
+Report validateFolder(const QString& folder, const Options& options = {});
+
+// The summary printed after the problems: one line per file, then one per
+// check across files.
+QStringList summaryLines(const Report& report);
+
+} // namespace sigap::validate
