@@ -1,6 +1,6 @@
 #include "export/validate/CrossFiles.h"
 
-#include <QHash>
+#include <QMap>
 #include <QSet>
 
 namespace sigap::validate {
@@ -72,24 +72,34 @@ CheckSummary reference(const FileReference& ref, const FileSet& files, QList<Pro
 CheckSummary oneValue(const QString& name, FieldRole role, const QString& what,
                       const FileSet& files, const Options& options, QList<Problem>& problems) {
     CheckSummary check{name, {}, {}, 0};
-    QHash<QString, int> filesWith;
-    QStringList order;
+    // Ranked by the files that carry the value, then by its rows, then by
+    // the value itself, so that the outcome never depends on reading order.
+    struct Weight {
+        int files = 0;
+        qint64 rows = 0;
+    };
+    QMap<QString, Weight> weights;
     for (const FileResult* f : files)
         for (const RoleValue& v : f->roles)
             if (v.role == role) {
-                if (!filesWith.contains(v.value)) order << v.value;
-                ++filesWith[v.value];
+                ++weights[v.value].files;
+                weights[v.value].rows += v.rows;
             }
     QString common;
-    for (const QString& v : order)
-        if (common.isEmpty() || filesWith[v] > filesWith[common]) common = v;
+    for (auto it = weights.cbegin(); it != weights.cend(); ++it) {
+        const Weight& w = it.value();
+        const Weight& best = weights.value(common);
+        if (common.isEmpty() || w.files > best.files ||
+            (w.files == best.files && w.rows > best.rows))
+            common = it.key();
+    }
 
     for (const FileResult* f : files)
         for (const RoleValue& v : f->roles) {
             if (v.role != role) continue;
             QString wrong;
             if (v.value != common)
-                wrong = QStringLiteral("%1 %2 difere de %3, dos demais arquivos (%4 registro(s))")
+                wrong = QStringLiteral("%1 %2 difere de %3, o da remessa (%4 registro(s))")
                             .arg(what, v.value, common)
                             .arg(v.rows);
             else if (role == FieldRole::MovementDate && options.year > 0 &&

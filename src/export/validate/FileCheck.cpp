@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -240,9 +241,6 @@ void Reader::token() {
 
 void Reader::startElement() {
     ++depth_;
-    if (!xml_.attributes().isEmpty())
-        markupProblem(QStringLiteral("o elemento <%1> tem atributos, que o layout não prevê")
-                          .arg(xml_.name()));
     if (depth_ == 1) {
         rootSeen_ = true;
         if (xml_.name() != layout_.root)
@@ -257,6 +255,9 @@ void Reader::startElement() {
     } else {
         markupProblem(QStringLiteral("elemento <%1> dentro de um campo").arg(xml_.name()));
     }
+    if (!xml_.attributes().isEmpty())
+        markupProblem(QStringLiteral("o elemento <%1> tem atributos, que o layout não prevê")
+                          .arg(xml_.name()));
 }
 
 void Reader::endElement() {
@@ -313,7 +314,8 @@ void Reader::endField() {
     const QString wrong = valueProblem(f, rule, value_);
     if (!wrong.isEmpty()) problem(row_, f.tag(), wrong, fixOf(field_), xml_.lineNumber());
     if (slot_[field_] >= 0) kept_[slot_[field_]].last() = value_;
-    if (rule.role != FieldRole::None && !value_.isEmpty()) {
+    // A value refused above is not a remittance's entity or month.
+    if (rule.role != FieldRole::None && wrong.isEmpty() && !value_.isEmpty()) {
         auto it = roleCounts_[field_].find(value_);
         if (it == roleCounts_[field_].end())
             roleCounts_[field_].insert(value_, {rule.role, f.tag(), value_, row_, 1});
@@ -411,9 +413,12 @@ void Reader::finish() {
 
     for (int i = 0; i < kept_.size(); ++i)
         r_.kept.insert(keptTags_[i], kept_[i]);
-    for (const auto& values : roleCounts_)
-        for (const RoleValue& v : values)
-            r_.roles.append(v);
+    for (const auto& values : roleCounts_) {
+        QList<RoleValue> byRow(values.cbegin(), values.cend());
+        std::sort(byRow.begin(), byRow.end(),
+                  [](const RoleValue& a, const RoleValue& b) { return a.firstRow < b.firstRow; });
+        r_.roles.append(byRow);
+    }
 }
 
 } // namespace

@@ -33,8 +33,12 @@ Report validateFolder(const QString& folder, const Options& options) {
     if (!dir.exists())
         throw Error(
             QStringLiteral("Pasta não encontrada: %1").arg(QDir::toNativeSeparators(folder)));
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Names that differ only in case come in a fixed order.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
 
     Report report;
     report.folder = folder;

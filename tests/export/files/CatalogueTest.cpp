@@ -210,3 +210,66 @@ TEST(CatalogueTest, AuxiliaryFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// What the validation of a file set relies on: a rule per field, the entity
+// and the month of every file, references between tags that exist, and code
+// widths within the field sizes.
+TEST(CatalogueTest, RulesFitTheirFields) {
+    using sigap::FieldRole;
+    using sigap::ValueForm;
+    for (const FileLayout& f : sigap::catalogue()) {
+        SCOPED_TRACE(f.listedName.toStdString());
+        ASSERT_EQ(f.rules.size(), f.fields.size());
+        EXPECT_FALSE(f.fix.isEmpty());
+        int entity = 0, month = 0;
+        for (qsizetype i = 0; i < f.fields.size(); ++i) {
+            const sigap::Field& field = f.fields[i];
+            const sigap::FieldRule& rule = f.rules[i];
+            SCOPED_TRACE(field.tag().toStdString());
+            entity += rule.role == FieldRole::EntityCode;
+            month += rule.role == FieldRole::MovementDate;
+            const bool dateType =
+                field.type == FieldType::Date || field.type == FieldType::Timestamp;
+            if (dateType) {
+                EXPECT_EQ(rule.form, ValueForm::Date);
+            } else if (rule.form == ValueForm::Date) {
+                EXPECT_GE(field.size, 10);
+            }
+            if (field.type == FieldType::Integer) {
+                EXPECT_EQ(rule.form, ValueForm::Integer);
+            }
+            if (rule.form == ValueForm::Code) {
+                EXPECT_LE(rule.width, field.size);
+            }
+            if (rule.form == ValueForm::Money) {
+                EXPECT_EQ(rule.decimals, 2);
+            }
+        }
+        EXPECT_EQ(entity, 1);
+        // The operations file gives its month in a six-character text.
+        EXPECT_EQ(month, f.listedName == s("CONTAOPERACAO.XML") ? 0 : 1);
+    }
+}
+
+TEST(CatalogueTest, ReferencesNameTagsOfTheirFiles) {
+    const auto hasTag = [](const QString& file, const QString& tag) {
+        const FileLayout& l = sigap::layout(file);
+        return std::any_of(l.fields.cbegin(), l.fields.cend(),
+                           [&](const sigap::Field& f) { return f.tag() == tag; });
+    };
+    ASSERT_FALSE(sigap::references().isEmpty());
+    for (const sigap::FileReference& r : sigap::references()) {
+        SCOPED_TRACE(r.name.toStdString());
+        EXPECT_EQ(r.key.size(), r.targetKey.size());
+        for (const sigap::KeyPart& p : r.key)
+            EXPECT_TRUE(hasTag(r.from, p.tag)) << p.tag.toStdString();
+        for (const sigap::KeyPart& p : r.targetKey)
+            EXPECT_TRUE(hasTag(r.to, p.tag)) << p.tag.toStdString();
+        EXPECT_TRUE(hasTag(r.from, r.reportedAt));
+        EXPECT_TRUE(r.missing.contains(u"%1"));
+    }
+}
+
+} // namespace

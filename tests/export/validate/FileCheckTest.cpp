@@ -1,0 +1,229 @@
+// One small FUNCAO.XML, changed one way per case: each change is found at its
+// row and field, and a clean file gives nothing.
+#include "export/validate/Validation.h"
+#include "support/SigapFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace sigap;
+using namespace sigap::test;
+
+namespace {
+
+const QList<QByteArray> kTags = {"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
+                                 "funCodigoFuncao", "funNomeFuncao"};
+
+QByteArray funcao(int rows = 3) {
+    const QList<QList<QByteArray>> all = {
+        {"1532", "2024-12-31", "2024", "04", "ADMINISTRACAO"},
+        {"1532", "2024-12-31", "2024", "10", "SAUDE"},
+        {"1532", "2024-12-31", "2024", "12", "EDUCACAO"},
+    };
+    return sigapFile("Funcao", kTags, all.mid(0, rows));
+}
+
+validate::Report validateOne(const QByteArray& bytes, const QString& name = "Funcao.xml") {
+    QTemporaryDir dir;
+    writeFile(QDir(dir.path()).filePath(name), bytes);
+    return validate::validateFolder(dir.path());
+}
+
+QByteArray replaced(QByteArray bytes, const QByteArray& what, const QByteArray& with) {
+    const qsizetype at = bytes.indexOf(what);
+    EXPECT_GE(at, 0) << what.constData();
+    return bytes.replace(at, what.size(), with);
+}
+
+struct Case {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    QList<Found> expected;
+};
+
+const char* F = "Funcao.xml";
+
+TEST(FileCheck, EachChangeIsFoundAtItsRowAndField) {
+    const Case cases[] = {
+        {"clean", [] { return funcao(); }, {}},
+        {"byte-order mark", [] { return "\xEF\xBB\xBF" + funcao(); }, {{F, 0, "", "BOM"}}},
+        {"no declaration",
+         [] { return funcao().mid(funcao().indexOf('\n') + 1); },
+         {{F, 0, "", "falta a declaração"}}},
+        {"other declaration",
+         [] { return replaced(funcao(), "ISO-8859-1", "UTF-8"); },
+         {{F, 0, "", "esperada <?xml"}}},
+        {"line feeds alone",
+         [] { return funcao().replace("\r\n", "\n"); },
+         {{F, 0, "", "só com LF"}, {F, 0, "", "última linha"}}},
+        {"carriage return alone",
+         [] { return replaced(funcao(), "</funNomeFuncao>\r\n", "</funNomeFuncao>\r"); },
+         {{F, 0, "", "CR sem LF"}}},
+        {"no line end at the end", [] { return funcao().chopped(2); }, {{F, 0, "", "última"}}},
+        {"control character",
+         [] { return setField(funcao(), "Funcao", 2, "funNomeFuncao", "SA\x01UDE"); },
+         {{F, 2, "funNomeFuncao", "0x01"}}},
+        {"nul character",
+         [] { return setField(funcao(), "Funcao", 3, "funNomeFuncao", QByteArray("EDU\0C", 5)); },
+         {{F, 3, "funNomeFuncao", "0x00"}}},
+        {"byte the code page lacks",
+         [] { return setField(funcao(), "Funcao", 1, "funNomeFuncao", "ADMIN\x81"); },
+         {{F, 1, "funNomeFuncao", "0x81"}}},
+        {"UTF-8 character",
+         [] {
+             return setField(funcao(), "Funcao", 2, "funNomeFuncao",
+                             "SA\xC3\x9A"
+                             "DE");
+         },
+         {{F, 2, "funNomeFuncao", "UTF-8"}}},
+        {"two UTF-8 characters in one field",
+         [] { return setField(funcao(), "Funcao", 3, "funNomeFuncao", "EDUCA\xC3\x87\xC3\x83O"); },
+         {{F, 3, "funNomeFuncao", "2 ocorrências"}}},
+        {"text of the code page that only looks like a lead byte",
+         [] { return setField(funcao(), "Funcao", 2, "funNomeFuncao", "S\xC3O"); },
+         {}},
+        {"UTF-16", [] { return QByteArray("\xFF\xFE<\0?\0", 6); }, {{F, 0, "", "UTF-16"}}},
+        {"empty file", [] { return QByteArray(); }, {{F, 0, "", "vazio"}}},
+        {"other root",
+         [] {
+             return funcao().replace("<Funcao>", "<Funcoes>").replace("</Funcao>", "</Funcoes>");
+         },
+         {{F, 0, "", "raiz <Funcoes>"}}},
+        {"other row element",
+         [] {
+             return editRow(funcao(), "Funcao", 2,
+                            [](QByteArray& t) { t.replace("ElemFuncao", "Linha"); });
+         },
+         {{F, 2, "", "<Linha>"}}},
+        {"unknown tag",
+         [] {
+             return replaced(funcao(), "<funNomeFuncao>",
+                             "<funOutro>1</funOutro>\r\n<funNomeFuncao>");
+         },
+         {{F, 1, "funOutro", "não tem"}}},
+        {"repeated tag",
+         [] {
+             return replaced(funcao(), "</funNomeFuncao>",
+                             "</funNomeFuncao>\r\n<funNomeFuncao>DE NOVO</funNomeFuncao>");
+         },
+         {{F, 1, "funNomeFuncao", "repetido"}}},
+        {"tag removed",
+         [] { return removeField(funcao(), "Funcao", 2, "funExercicio"); },
+         {{F, 2, "funExercicio", "ausente"}}},
+        {"two tags swapped",
+         [] { return swapFields(funcao(), "Funcao", 3, "funExercicio", "funCodigoFuncao"); },
+         {{F, 3, "funCodigoFuncao", "deve vir depois de <funExercicio>"}}},
+        {"first tag moved last",
+         [] {
+             return editRow(funcao(), "Funcao", 1, [](QByteArray& t) {
+                 const QByteArray first = fieldLine(t, "funCodigoEntidade");
+                 t.replace(first, "");
+                 t.replace("</ElemFuncao>", first + "</ElemFuncao>");
+             });
+         },
+         {{F, 1, "funCodigoEntidade", "deve ser o primeiro"}}},
+        {"markup character not escaped",
+         [] { return setField(funcao(), "Funcao", 2, "funNomeFuncao", "SAUDE & BEM"); },
+         {{F, 2, "funNomeFuncao", "mal formado"}}},
+        {"file cut short",
+         [] { return funcao().left(rowSpan(funcao(), "Funcao", 2).from + 14); },
+         {{F, 2, "", "incompleto"}}},
+        {"text between fields",
+         [] { return replaced(funcao(), "<funNomeFuncao>", "lixo\r\n<funNomeFuncao>"); },
+         {{F, 1, "", "texto fora de um campo"}}},
+        {"attribute",
+         [] { return replaced(funcao(), "<funNomeFuncao>", "<funNomeFuncao tipo=\"a\">"); },
+         {{F, 1, "funNomeFuncao", "atributos"}}},
+        {"element inside a field",
+         [] { return setField(funcao(), "Funcao", 1, "funNomeFuncao", "<b>ADM</b>"); },
+         {{F, 1, "funNomeFuncao", "dentro de um campo"}}},
+        {"escaped markup is text",
+         [] {
+             return setField(funcao(), "Funcao", 1, "funNomeFuncao", "SAUDE &amp; BEM &lt;1&gt;");
+         },
+         {}},
+        {"character reference outside the code page",
+         [] { return setField(funcao(), "Funcao", 1, "funNomeFuncao", "ADM &#x4E2D;"); },
+         {{F, 1, "funNomeFuncao", "U+4e2d"}}},
+        {"code of the wrong width",
+         [] { return setField(funcao(), "Funcao", 2, "funCodigoFuncao", "4"); },
+         {{F, 2, "funCodigoFuncao", "2 dígitos"}}},
+        {"required field empty",
+         [] { return setField(funcao(), "Funcao", 3, "funExercicio", ""); },
+         {{F, 3, "funExercicio", "obrigatório"}}},
+        {"required field of blanks",
+         [] { return setField(funcao(), "Funcao", 3, "funExercicio", "    "); },
+         {{F, 3, "funExercicio", "obrigatório"}}},
+        {"impossible date",
+         [] { return setField(funcao(), "Funcao", 1, "funMesAnoMovimento", "2024-02-30"); },
+         {{F, 1, "funMesAnoMovimento", "2024-02-30"}}},
+        {"text too long",
+         [] { return setField(funcao(), "Funcao", 2, "funNomeFuncao", QByteArray(61, 'A')); },
+         {{F, 2, "funNomeFuncao", "61 caracteres; o máximo é 60"}}},
+        {"name in other letter case", [] { return funcao(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name) == QLatin1String("name in other letter case")
+                                 ? QStringLiteral("FUNCAO.XML")
+                                 : QStringLiteral("Funcao.xml");
+        const validate::Report report = validateOne(c.bytes(), name);
+        QList<Found> expected = c.expected;
+        for (Found& f : expected)
+            f.file = name;
+        expectProblems(report, expected);
+        ASSERT_EQ(report.files.size(), 1);
+        EXPECT_EQ(report.files[0].layout, u"FUNCAO.XML");
+    }
+}
+
+TEST(FileCheck, AFileThatIsNotWellFormedIsReadOnlyToTheError) {
+    const validate::Report report =
+        validateOne(setField(funcao(), "Funcao", 2, "funNomeFuncao", "SAUDE & BEM"));
+    ASSERT_EQ(report.files.size(), 1);
+    EXPECT_FALSE(report.files[0].readable);
+    EXPECT_EQ(report.files[0].rows, 2);
+
+    const validate::Report clean = validateOne(funcao());
+    EXPECT_TRUE(clean.files[0].readable);
+    EXPECT_EQ(clean.files[0].rows, 3);
+}
+
+// The file is read in pieces: a character split between two pieces is still
+// found at its row, and the rows after it stay where they are.
+TEST(FileCheck, ProblemsAcrossTheReadingPiecesKeepTheirRows) {
+    constexpr qsizetype kPiece = 1 << 18; // the reader's piece size
+    QList<QList<QByteArray>> rows;
+    for (int i = 0; i < 6000; ++i)
+        rows.append(
+            {"1532", "2024-12-31", "2024", "04", "FUNCAO DE NUMERO " + QByteArray::number(i)});
+    QByteArray bytes = sigapFile("Funcao", kTags, rows);
+
+    // Blanks before the first row (allowed between elements) bring the name of
+    // some row to where a UTF-8 character put in it has its two bytes on both
+    // sides of the end of the first piece.
+    qsizetype row = 0, pad = -1;
+    for (qsizetype r = 1, at = 0;; ++r) {
+        at = bytes.indexOf("<funNomeFuncao>", at + 1);
+        const qsizetype gap = kPiece - 1 - 3 - (at + 15);
+        if (at < 0 || gap < 0) break;
+        row = r;
+        pad = gap;
+    }
+    ASSERT_GE(pad, 0);
+    bytes.insert(bytes.indexOf("<ElemFuncao>"), QByteArray(pad, ' '));
+    bytes = setField(bytes, "Funcao", row, "funNomeFuncao", "AAA\xC3\x89");
+    ASSERT_EQ(bytes.mid(kPiece - 1, 2), QByteArray("\xC3\x89"));
+    // And a control character in the last row.
+    bytes = setField(bytes, "Funcao", 6000, "funNomeFuncao", "FIM\x02");
+
+    const validate::Report report = validateOne(bytes);
+    expectProblems(report,
+                   {{F, row, "funNomeFuncao", "UTF-8"}, {F, 6000, "funNomeFuncao", "0x02"}});
+    EXPECT_EQ(report.files[0].rows, 6000);
+}
+
+} // namespace
