@@ -4,6 +4,7 @@
 #include "export/run/ExportSettings.h"
 #include "export/ui/FrmAnalise.h"
 #include "export/ui/StatusIcons.h"
+#include "export/ui/ValidationPanel.h"
 #include "widgets/TitlePanel.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -93,7 +95,10 @@ public:
     void runStarted() override { w_.setRunning(true); }
     void runFinished() override { w_.setRunning(false); }
 
-    void fileListCleared() override { w_.lstArqs->clear(); }
+    void fileListCleared() override {
+        w_.lstArqs->clear();
+        w_.validacao->clear();
+    }
     void fileAdded(int index, const FileRow& row) override {
         auto* item = new QTreeWidgetItem;
         show(item, row);
@@ -256,8 +261,21 @@ TFrmXML::TFrmXML(TDM& dm, QWidget* parent)
     body->addWidget(ckPastas);
     body->addWidget(new QLabel(QStringLiteral("Pasta onde os arquivos serão gerados"), this));
     body->addLayout(folderRow);
-    body->addWidget(lstArqs, 1);
-    body->addWidget(legend(this));
+    // The files of the run above, the problems the validation found below.
+    validacao = new ValidationPanel(this);
+    validacao->setObjectName(QStringLiteral("validacao"));
+    auto* files = new QWidget(this);
+    auto* filesLayout = new QVBoxLayout(files);
+    filesLayout->setContentsMargins(0, 0, 0, 0);
+    filesLayout->addWidget(lstArqs, 1);
+    filesLayout->addWidget(legend(files));
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(files);
+    split->addWidget(validacao);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    body->addWidget(split, 1);
     body->addWidget(new QLabel(QStringLiteral("Arquivo Atual"), this));
     body->addWidget(p1);
     body->addWidget(new QLabel(
@@ -400,12 +418,25 @@ void TFrmXML::gerarClick() {
     if (running_) setRunning(false);
     inRun_ = false;
 
+    // Whatever the run managed to write is checked as SIGAP will check it.
+    if (!request.check && !lastResult_.files.isEmpty()) validateFolder(request.outputFolder);
+
     using Outcome = ExportResult::Outcome;
     const bool completed = lastResult_.outcome == Outcome::Success ||
                            lastResult_.outcome == Outcome::WithErrors ||
                            lastResult_.outcome == Outcome::Analysis;
     if (completed && lastResult_.log.rowCount() > 0 && onPrintLog) onPrintLog(lastResult_.log);
     if (closeAfterRun_) close();
+}
+
+void TFrmXML::validateFolder(const QString& folder) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        validacao->showReport(validate::validateFolder(folder));
+    } catch (const std::exception& e) {
+        validacao->showError(errorText(e));
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void TFrmXML::fecharClick() {

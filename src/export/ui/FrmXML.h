@@ -21,6 +21,8 @@ class QTreeWidget;
 
 namespace sigap {
 
+class ValidationPanel;
+
 // The export window "Gerador de Arquivos XML para o SIGAP": it gathers the
 // choices of a run, hands them to gerar() and shows what the run reports.
 class TFrmXML : public QWidget {
@@ -62,6 +64,8 @@ private:
     void RbRemConsClick(bool checked);
     QString chooseFolder(const QString& title);
     void setRunning(bool running);
+    // The output folder as the run left it, checked file by file and across files.
+    void validateFolder(const QString& folder);
     void saveSettings();
 
     TDM& dm_;
@@ -82,6 +86,7 @@ private:
     QLineEdit* edtLocal;
     QToolButton* sb;
     QTreeWidget* lstArqs;
+    ValidationPanel* validacao;
     QProgressBar* p1;
     QProgressBar* p2;
     QPushButton* btGerar;

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -295,6 +296,50 @@ TEST(FrmXML, RunFillsTheFileListAndSwitchesTheButton) {
         EXPECT_TRUE(o.port.last().startsWith(c.message)) << o.port.last().toStdString();
         EXPECT_EQ(printed, c.problem ? QList<qsizetype>{1} : QList<qsizetype>{});
     }
+}
+
+// The folder the run wrote is validated, and the problems are listed below the
+// files, apart from the run's log; the next run starts with the panel empty.
+TEST(FrmXML, TheFolderIsValidatedAfterARunApartFromItsLog) {
+    Opened o(kTwoEntities);
+    o.tickRegistries();
+    // One row with every field empty: four required fields of the layout.
+    o.w->setRequestCustomiser([](ExportRequest& r) {
+        r.generators = {{"funcao", fakeGenerator("FUNCAO.XML", 1)}};
+    });
+    QDir().mkpath(o.folder());
+    QFile other(QDir(o.folder()).filePath("leiame.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    o.gerar();
+
+    EXPECT_EQ(o.w->lastResult().outcome, Outcome::Success);
+    EXPECT_EQ(o.w->lastResult().log.rowCount(), 0);
+    auto* list = o.get<QTreeWidget>("lstValidacao");
+    const QStringList fields{"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
+                             "funCodigoFuncao"};
+    ASSERT_EQ(list->topLevelItemCount(), fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        EXPECT_EQ(item->text(0), "Funcao.xml");
+        EXPECT_EQ(item->text(1), "1");
+        EXPECT_EQ(item->text(2), fields[i]);
+        EXPECT_EQ(item->text(3), "campo obrigatório vazio");
+        EXPECT_FALSE(item->text(4).isEmpty());
+    }
+    const QString caption = o.get<QLabel>("lblValidacao")->text();
+    EXPECT_TRUE(caption.startsWith("Validação da pasta: 4 problemas em 1 arquivo; 12 verificações "
+                                   "entre arquivos não feitas; 1 arquivo desconhecido"))
+        << caption.toStdString();
+
+    // A run refused before it writes leaves nothing of the last validation.
+    for (const char* g : {"box0", "box1", "box2", "box3"})
+        o.get<QCheckBox>(g)->setChecked(false);
+    o.gerar();
+    EXPECT_EQ(o.w->lastResult().outcome, Outcome::Refused);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_FALSE(o.get<QLabel>("lblValidacao")->text().contains("problemas"));
 }
 
 TEST(FrmXML, StopFromTheWindowDuringARun) {
