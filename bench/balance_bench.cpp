@@ -8,10 +8,10 @@
 // and 34), so period 13 has something to compute. With --ini the installation
 // is used as it is; the calculation rewrites its stored balance.
 
+#include "BenchDemo.h"
 #include "balance/TrialBalance.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "db/demo/Demo.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -65,29 +65,9 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int scale = 100, repeat = 5;
-    QString ini;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--scale")
-            scale = args[i + 1].toInt();
-        else if (args[i] == "--ini")
-            ini = args[i + 1];
-        else if (args[i] == "--repeat")
-            repeat = std::max(1, args[i + 1].toInt());
-    }
-
+    const bench::DemoArgs args = bench::demoArgs(app.arguments(), 5);
     QTemporaryDir dir;
-    if (ini.isEmpty()) {
-        demo::Options o;
-        o.dir = dir.filePath("demo");
-        o.scale = scale;
-        ConsolePort progress;
-        QElapsedTimer t;
-        t.start();
-        ini = demo::createInstallation(o, progress);
-        std::printf("demo installation, scale %d: %.1f s\n", scale, t.elapsed() / 1000.0);
-    }
+    const QString ini = bench::demoInstallation(args, dir);
     TDM dm(ini);
     dm.connectCurrent();
     int year = 0, entity = 0;
@@ -102,7 +82,7 @@ int main(int argc, char** argv) {
         postings = db::scalar(tr, "SELECT COUNT(*) FROM CONDIA_TCE").toInt();
     }
     std::printf("%lld postings, exercise %d, isolated balance of entity %d, median of %d runs\n\n",
-                postings, year, entity, repeat);
+                postings, year, entity, args.repeat);
     std::printf("%-7s %-6s %8s %12s %12s %7s\n", "period", "type", "rows", "calc ms", "baseline ms",
                 "ratio");
 
@@ -113,7 +93,7 @@ int main(int argc, char** argv) {
         for (int type : {0, 1, 2}) {
             std::vector<double> calc, base;
             balance::BalanceResult r;
-            for (int i = 0; i <= repeat; ++i) { // the first round only warms the cache
+            for (int i = 0; i <= args.repeat; ++i) { // the first round only warms the cache
                 QElapsedTimer t;
                 t.start();
                 r = balance::calculaBalancete(dm, port, month, balance::BalanceType(type),

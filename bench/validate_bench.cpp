@@ -8,9 +8,9 @@
 // group) into a temporary folder; the validation of that folder is timed
 // --repeat times (default 3) and its median is compared with the export.
 
+#include "BenchDemo.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "db/demo/Demo.h"
 #include "export/run/ExportRun.h"
 #include "export/validate/Validation.h"
 
@@ -46,29 +46,9 @@ qint64 folderBytes(const QString& folder) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int scale = 100, repeat = 3;
-    QString ini;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--scale")
-            scale = args[i + 1].toInt();
-        else if (args[i] == "--ini")
-            ini = args[i + 1];
-        else if (args[i] == "--repeat")
-            repeat = std::max(1, args[i + 1].toInt());
-    }
-
+    const bench::DemoArgs args = bench::demoArgs(app.arguments(), 3);
     QTemporaryDir dir;
-    if (ini.isEmpty()) {
-        demo::Options o;
-        o.dir = dir.filePath("demo");
-        o.scale = scale;
-        ConsolePort progress;
-        QElapsedTimer t;
-        t.start();
-        ini = demo::createInstallation(o, progress);
-        std::printf("demo installation, scale %d: %.1f s\n", scale, t.elapsed() / 1000.0);
-    }
+    const QString ini = bench::demoInstallation(args, dir);
 
     const QString out = dir.filePath("out") + u'/';
     QDir().mkpath(out);
@@ -97,7 +77,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> runs;
     validate::Report report;
-    for (int i = 0; i < repeat; ++i) {
+    for (int i = 0; i < args.repeat; ++i) {
         t.restart();
         report = validate::validateFolder(out);
         runs.push_back(t.nsecsElapsed() / 1e6);
@@ -111,7 +91,7 @@ int main(int argc, char** argv) {
     std::printf("%lld files, %.1f MB, %lld rows, %lld problems\n", qlonglong(report.files.size()),
                 bytes / 1e6, qlonglong(rows), qlonglong(report.problems.size()));
     std::printf("export             %9.1f ms\n", exportMs);
-    std::printf("validation         %9.1f ms  (median of %d, %.0f MB/s)\n", validateMs, repeat,
+    std::printf("validation         %9.1f ms  (median of %d, %.0f MB/s)\n", validateMs, args.repeat,
                 bytes / 1e3 / validateMs);
     std::printf("validation/export  %9.3f     (goal: below 1)\n", validateMs / exportMs);
     return 0;
