@@ -6,7 +6,7 @@
 #include "data/Paths.h"
 #include "db/DemoExport.h"
 #include "db/DemoSupport.h"
-#include "export/generators/Taxpayer.h"
+#include "export/files/Taxpayer.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

@@ -10,13 +10,15 @@ namespace sigap {
 // How SIGAP reads a field's text beyond its type and size. Generators write
 // these forms; the validation of a file set holds any file to them.
 enum class ValueForm {
-    Any,     // text within the field's size
-    Date,    // "yyyy-mm-dd" (date fields, and the texts that carry a date)
-    Integer, // digits, "-" in front of a negative
-    Digits,  // digits only, any width: taxpayer numbers, composed numbers
-    Code,    // exactly `width` digits
-    Money,   // digits, "." and exactly `decimals` decimals; "-" in front of a negative
-    Sign,    // "+" or "-"
+    Any,      // text within the field's size
+    Date,     // "yyyy-mm-dd" (date fields, and the texts that carry a date)
+    Integer,  // digits, "-" in front of a negative
+    Digits,   // digits only, any width: taxpayer numbers, composed numbers
+    Code,     // exactly `width` digits
+    Money,    // digits, "." and exactly `decimals` decimals; "-" in front of a negative
+    Sign,     // "+" or "-"
+    Taxpayer, // a CPF (11 digits) or a CNPJ (14 digits) whose check digits hold
+    State,    // a state code the creditor file accepts
 };
 
 // What a field means to the file set as a whole: every file carries the same

@@ -49,6 +49,9 @@ R code(int width) {
 R digits() {
     return form(Digits);
 }
+R taxpayer() {
+    return form(Taxpayer);
+}
 R date() {
     return form(Date);
 }
@@ -132,7 +135,7 @@ QList<Entry> entries() {
              {"empData", date().need()},
              {"empValor", amount().need()},
              {"empSinalValor", sign()},
-             {"empCnpjCpf", digits().need(kFornecedores)},
+             {"empCnpjCpf", taxpayer().need(kFornecedores)},
              {"empHistorico", text().need().atLeast(10)},
              {"empProcesso", text().need()},
              {"empModalLicitacao", code(2)},
@@ -148,7 +151,7 @@ QList<Entry> entries() {
              {"liqDataLiquidacao", date().need()},
              {"liqValorLiquidacao", amount().need()},
              {"liqSinal", sign()},
-             {"liqCnpjCpf", digits().need(kFornecedores)},
+             {"liqCnpjCpf", taxpayer().need(kFornecedores)},
          }},
         {"COMPROVANTELIQUIDACAO.XML",
          "MÓDULO CONTAS - LIQUIDAÇÃO (COMPROVANTES)",
@@ -278,7 +281,7 @@ QList<Entry> entries() {
              {"subMesAnoMovimento", movement()},
              {"subMesAnoReferencia", date().need()},
              {"subNomeVereador", text().need()},
-             {"subCPF", digits().need()},
+             {"subCPF", taxpayer().need()},
              {"subMensal", money().need()},
              {"subExtraordinario", money().need()},
              {"subTotal", money().need()},
@@ -300,7 +303,7 @@ QList<Entry> entries() {
              {"uorCodigoOrgao", digits().need()},
              {"uorCodigoUnidadeOrcamentaria", digits().need()},
              {"uorIdentificador", code(2).need(kUnidades)},
-             {"uorCNPJ", digits().need(kEntidade)},
+             {"uorCNPJ", taxpayer().need(kEntidade)},
          }},
         {"FUNCAO.XML",
          "MÓDULO CONTAS - CADASTROS AUXILIARES > TABELAS DA DESPESA",
@@ -360,11 +363,11 @@ QList<Entry> entries() {
              {"creCodigoEntidade", entity()},
              {"creMesAnoMovimento", movement()},
              {"creNomeCredor", text().need().atLeast(10)},
-             {"creCNPJCPF", digits().need()},
+             {"creCNPJCPF", taxpayer().need()},
              {"creInscricaoEstadual", digits()},
              {"creEndereco", text().need()},
              {"creCidade", text().need()},
-             {"creUF", text().need()},
+             {"creUF", form(State).need()},
              {"creCEP", code(8).need()},
              {"creFone", digits()},
              {"creFax", digits()},

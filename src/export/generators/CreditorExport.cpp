@@ -3,7 +3,7 @@
 #include "export/generators/GeneratorSupport.h"
 #include "export/generators/RegistryExports.h"
 #include "export/generators/RegistrySources.h"
-#include "export/generators/Taxpayer.h"
+#include "export/files/Taxpayer.h"
 
 namespace sigap {
 namespace {

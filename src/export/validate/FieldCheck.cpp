@@ -1,6 +1,8 @@
 #include "export/validate/FieldCheck.h"
 
 #include "data/Win1252.h"
+#include "export/files/Formatting.h"
+#include "export/files/Taxpayer.h"
 
 #include <QDate>
 
@@ -65,6 +67,20 @@ QString formProblem(const FieldRule& rule, QStringView v) {
         return QStringLiteral("valor %1 inválido: use ponto decimal e %2 casas (ex.: 1234.50)")
             .arg(quoted(v))
             .arg(rule.decimals);
+    case ValueForm::Taxpayer: {
+        const QString digits = v.toString();
+        if (v.size() == 11)
+            return taxpayer::cpfValido(digits)
+                       ? QString()
+                       : QStringLiteral("CPF %1 com dígitos verificadores errados").arg(quoted(v));
+        if (v.size() == 14)
+            return taxpayer::cnpjValido(digits)
+                       ? QString()
+                       : QStringLiteral("CNPJ %1 com dígitos verificadores errados").arg(quoted(v));
+        return QStringLiteral("%1 não é CPF (11 dígitos) nem CNPJ (14 dígitos)").arg(quoted(v));
+    }
+    case ValueForm::State:
+        return ValidaUF(v.toString()) ? QString() : QStringLiteral("UF %1 inválida").arg(quoted(v));
     case ValueForm::Sign:
         return v == u"+" || v == u"-"
                    ? QString()

@@ -98,7 +98,7 @@ TEST(ValidateFolder, AFileReadOnlyInPartIsLeftOutOfTheChecksThatNeedIt) {
     f.add("Liquidacao.xml",
           fileOf("LIQUIDACAO.XML",
                  {{"1532", "2024-12-31", "2024000001", "2024000001001", "2024-05-02", "100.00", "+",
-                   "HISTORICO", "", "12345678000190", "1/2024"}}));
+                   "HISTORICO", "", "11222333000181", "1/2024"}}));
     const validate::Report r = f.validate();
     expectProblems(r, {{"Empenho.xml", 1, "empNumero", "mal formado"}});
     EXPECT_EQ(check(r, "Liquidações e empenhos").unreadable, QStringList{"Empenho.xml"});

@@ -1,4 +1,4 @@
-#include "export/generators/Taxpayer.h"
+#include "export/files/Taxpayer.h"
 
 #include <gtest/gtest.h>
 
