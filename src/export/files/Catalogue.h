@@ -31,6 +31,9 @@ struct FieldRule {
     int decimals = 0;            // Money
     bool unsignedAmount = false; // Money whose sign travels in a field of its own
     bool required = false;       // never empty: the generator logs an empty one
+    // Required only while the field `unlessTag` of the same row is not `unlessValue`.
+    QString unlessTag;
+    QString unlessValue;
     int minLength =
         0; // when filled, at least this many characters (the generator logs a shorter one)
     FieldRole role = FieldRole::None;

@@ -37,6 +37,8 @@ const QList<FileReference>& references() {
     static const QList<FileReference> all{
         numberOf("Liquidações e empenhos", "LIQUIDACAO.XML", "liqEmpenhoNumero", "EMPENHO.XML",
                  "empNumero", "empenho %1 não está em EMPENHO.XML", kMesmoMes),
+        numberOf("Comprovantes e empenhos", "COMPROVANTELIQUIDACAO.XML", "cliEmpenhoNumero",
+                 "EMPENHO.XML", "empNumero", "empenho %1 não está em EMPENHO.XML", kMesmoMes),
         numberOf("Comprovantes e liquidações", "COMPROVANTELIQUIDACAO.XML", "cliNumeroLiquidacao",
                  "LIQUIDACAO.XML", "liqNumeroLiquidacao",
                  "liquidação %1 não está em LIQUIDACAO.XML", kMesmoMes),

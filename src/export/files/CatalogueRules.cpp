@@ -20,6 +20,12 @@ struct R {
         if (fix) r.rule.fix = QString::fromUtf8(fix);
         return r;
     }
+    R unless(const char* tag, const char* value) const {
+        R r = *this;
+        r.rule.unlessTag = QString::fromLatin1(tag);
+        r.rule.unlessValue = QString::fromLatin1(value);
+        return r;
+    }
     R atLeast(int characters) const {
         R r = *this;
         r.rule.minLength = characters;
@@ -135,7 +141,7 @@ QList<Entry> entries() {
              {"empData", date().need()},
              {"empValor", amount().need()},
              {"empSinalValor", sign()},
-             {"empCnpjCpf", taxpayer().need(kFornecedores)},
+             {"empCnpjCpf", digits().need(kFornecedores)},
              {"empHistorico", text().need().atLeast(10)},
              {"empProcesso", text().need()},
              {"empModalLicitacao", code(2)},
@@ -151,7 +157,7 @@ QList<Entry> entries() {
              {"liqDataLiquidacao", date().need()},
              {"liqValorLiquidacao", amount().need()},
              {"liqSinal", sign()},
-             {"liqCnpjCpf", taxpayer().need(kFornecedores)},
+             {"liqCnpjCpf", digits().need(kFornecedores)},
          }},
         {"COMPROVANTELIQUIDACAO.XML",
          "MÓDULO CONTAS - LIQUIDAÇÃO (COMPROVANTES)",
@@ -259,6 +265,11 @@ QList<Entry> entries() {
              {"bveDescricaoConta", text().need(kContas)},
              {"bveTipoNivelConta", text().need(kContas)},
              {"bveNumeroNivelConta", code(2).need(kContas)},
+             // A synthetic account may go without its accounting system.
+             {"bveSistemaContabil",
+              text()
+                  .need("MÓDULO DIÁRIO - RO - MENU PLANO DE CONTAS > MANUTENÇÃO")
+                  .unless("bveTipoNivelConta", "S")},
          } + each("bve",
                   "SaldoAnteriorContaDevedora SaldoAnteriorContaCredora MovimentoContaDevedora "
                   "MovimentoContaCredora SaldoAtualContaDevedora SaldoAtualContaCredora",
@@ -281,7 +292,7 @@ QList<Entry> entries() {
              {"subMesAnoMovimento", movement()},
              {"subMesAnoReferencia", date().need()},
              {"subNomeVereador", text().need()},
-             {"subCPF", taxpayer().need()},
+             {"subCPF", digits().need()},
              {"subMensal", money().need()},
              {"subExtraordinario", money().need()},
              {"subTotal", money().need()},
@@ -303,7 +314,7 @@ QList<Entry> entries() {
              {"uorCodigoOrgao", digits().need()},
              {"uorCodigoUnidadeOrcamentaria", digits().need()},
              {"uorIdentificador", code(2).need(kUnidades)},
-             {"uorCNPJ", taxpayer().need(kEntidade)},
+             {"uorCNPJ", digits().need(kEntidade)},
          }},
         {"FUNCAO.XML",
          "MÓDULO CONTAS - CADASTROS AUXILIARES > TABELAS DA DESPESA",
@@ -363,6 +374,8 @@ QList<Entry> entries() {
              {"creCodigoEntidade", entity()},
              {"creMesAnoMovimento", movement()},
              {"creNomeCredor", text().need().atLeast(10)},
+             // The creditor file is where the check digits are checked, once for all
+             // the files that name the creditor.
              {"creCNPJCPF", taxpayer().need()},
              {"creInscricaoEstadual", digits()},
              {"creEndereco", text().need()},

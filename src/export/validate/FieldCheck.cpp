@@ -94,6 +94,9 @@ QString formProblem(const FieldRule& rule, QStringView v) {
 QString valueProblem(const Field& field, const FieldRule& rule, QStringView value) {
     if (value.trimmed().isEmpty()) {
         if (rule.required) return QStringLiteral("campo obrigatório vazio");
+        // The generators count an empty text as one too short.
+        if (rule.minLength > 0)
+            return QStringLiteral("texto com menos de %1 caracteres").arg(rule.minLength);
         if (value.isEmpty()) return {};
     }
     const bool sized = field.type == FieldType::Text || field.type == FieldType::Bytes;

@@ -43,6 +43,14 @@ public:
         }
         kept_.resize(keptTags_.size());
         roleCounts_.resize(layout.fields.size());
+        exemptBy_.fill(-1, layout.fields.size());
+        watched_.fill(false, layout.fields.size());
+        for (int i = 0; i < layout.fields.size(); ++i) {
+            if (layout.rules[i].unlessTag.isEmpty()) continue;
+            exemptBy_[i] = indexOf(layout.rules[i].unlessTag);
+            if (exemptBy_[i] >= 0) watched_[exemptBy_[i]] = true;
+        }
+        rowValues_.resize(layout.fields.size());
     }
 
     FileResult read(const QString& path);
@@ -101,6 +109,13 @@ private:
     QString value_;
     QList<char> seen_;
     QList<int> order_; // known fields of the row, as they came
+
+    // Fields required unless another field of the row has a value: that
+    // field, and the empty ones waiting for the end of the row, with their line.
+    QList<int> exemptBy_;
+    QList<bool> watched_;
+    QList<QString> rowValues_;
+    QList<std::pair<int, qint64>> emptyUnless_;
 
     QList<int> slot_; // field -> index of its kept column, or -1
     QStringList keptTags_;
@@ -276,6 +291,9 @@ void Reader::startRow() {
                 kRegenerate, xml_.lineNumber());
     std::fill(seen_.begin(), seen_.end(), char(0));
     order_.clear();
+    emptyUnless_.clear();
+    for (int i = 0; i < watched_.size(); ++i)
+        if (watched_[i]) rowValues_[i].clear();
     for (QStringList& column : kept_)
         column.append(QString());
 }
@@ -311,8 +329,13 @@ void Reader::endField() {
     if (field_ < 0) return;
     const Field& f = layout_.fields[field_];
     const FieldRule& rule = layout_.rules[field_];
-    const QString wrong = valueProblem(f, rule, value_);
+    QString wrong;
+    if (exemptBy_[field_] >= 0 && value_.trimmed().isEmpty())
+        emptyUnless_.append({field_, xml_.lineNumber()});
+    else
+        wrong = valueProblem(f, rule, value_);
     if (!wrong.isEmpty()) problem(row_, f.tag(), wrong, fixOf(field_), xml_.lineNumber());
+    if (watched_[field_]) rowValues_[field_] = value_;
     if (slot_[field_] >= 0) kept_[slot_[field_]].last() = value_;
     // A value refused above is not a remittance's entity or month.
     if (rule.role != FieldRole::None && wrong.isEmpty() && !value_.isEmpty()) {
@@ -326,6 +349,15 @@ void Reader::endField() {
 
 void Reader::endRow() {
     inRow_ = false;
+    for (const auto& [field, line] : emptyUnless_) {
+        const FieldRule& rule = layout_.rules[field];
+        const int other = exemptBy_[field];
+        if (other >= 0 && rowValues_[other].trimmed() == rule.unlessValue) continue;
+        problem(row_, layout_.fields[field].tag(),
+                QStringLiteral("campo obrigatório vazio (só pode ficar vazio quando <%1> é %2)")
+                    .arg(rule.unlessTag, rule.unlessValue),
+                fixOf(field), line);
+    }
     for (int i = 0; i < layout_.fields.size(); ++i)
         if (!seen_[i])
             problem(row_, layout_.fields[i].tag(), QStringLiteral("campo ausente"), kRegenerate,

@@ -329,7 +329,7 @@ TEST(FrmXML, TheFolderIsValidatedAfterARunApartFromItsLog) {
         EXPECT_FALSE(item->text(4).isEmpty());
     }
     const QString caption = o.get<QLabel>("lblValidacao")->text();
-    EXPECT_TRUE(caption.startsWith("Validação da pasta: 4 problemas em 1 arquivo; 12 verificações "
+    EXPECT_TRUE(caption.startsWith("Validação da pasta: 4 problemas em 1 arquivo; 13 verificações "
                                    "entre arquivos não feitas; 1 arquivo desconhecido"))
         << caption.toStdString();
 

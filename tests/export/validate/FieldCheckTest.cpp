@@ -82,7 +82,7 @@ TEST(FieldCheck, ValuesAreHeldToTheirForm) {
         {rule(ValueForm::State), "ro", ""},
         {rule(ValueForm::State), "PM", "UF \"PM\" inválida"},
         {atLeast(10), "CURTO", "menos de 10"},
-        {atLeast(10), "", ""},
+        {atLeast(10), "", "menos de 10"},
         {FieldRule{}, "ABCDEFGHIJKLMNO", "15 caracteres; o máximo é 14"},
         {FieldRule{}, "Ação € ÿ", ""},
     };

@@ -1,0 +1,77 @@
+// The demo of --log-faults exported month by month: the validation of each
+// folder finds, at the same file and row, what the generators logged, and
+// finds nothing they did not log. The rules of the catalogue and the checks of
+// the generators are two readings of one set of rules; this keeps them one.
+#include "db/DemoExport.h"
+#include "db/DemoSupport.h"
+#include "export/validate/Validation.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace sigap;
+using namespace sigap::test;
+
+namespace {
+
+class ValidateLogFaultsTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        if (!demo_) demo_ = make(1, demo::Options().seed, &faults_, FaultSet::LogEntries);
+    }
+
+protected:
+    static inline std::unique_ptr<Made> demo_;
+    static inline QList<demo::Fault> faults_;
+};
+
+// Logged, but not to be seen in the files: the funding-source check of the
+// revenue balance and the liquidations without documents number the rows of
+// their own queries, and a creditor of the legal-person type with a valid CPF
+// is wrong only against the host's table.
+bool notInTheFiles(const QString& file, const QString& description) {
+    return file == u"BALANCETERECEITA.XML" ||
+           description == u"Liquidação não possui comprovante informado." ||
+           (file == u"CREDOR.XML" && description == u"CAMPO CNPJ DO CREDOR NÃO PODE SER VAZIO");
+}
+
+QString where(const QString& file, qint64 row) {
+    return file + QStringLiteral(" #") + QString::number(row);
+}
+
+TEST_F(ValidateLogFaultsTest, TheValidationFindsWhatTheGeneratorsLog) {
+    QSet<int> months;
+    for (const demo::Fault& f : faults_)
+        months << f.month;
+    ASSERT_FALSE(months.isEmpty());
+    for (int month : months) {
+        SCOPED_TRACE(month);
+        QTemporaryDir out;
+        RecordingPort port;
+        const ExportResult r =
+            exportEntity(demo_->ini, QStringLiteral("01"), month,
+                         QStringLiteral("negocios,complementares"), false, out.path() + u'/', port);
+        // Every file written; the analysis after the run may have more to say.
+        ASSERT_TRUE(r.outcome == ExportResult::Outcome::WithErrors ||
+                    r.outcome == ExportResult::Outcome::Analysis)
+            << r.message;
+
+        QSet<QString> logged, skipped;
+        for (qsizetype i = 0; i < r.log.rowCount(); ++i) {
+            const QString file = r.log.text(i, "ARQUIVO");
+            const QString at = where(file, r.log.value(i, "LINHA").toInt());
+            (notInTheFiles(file, r.log.text(i, "DESCRICAO")) ? skipped : logged) << at;
+        }
+        QSet<QString> found;
+        for (const validate::Problem& p : validate::validateFolder(out.path()).problems)
+            found << where(layout(QFileInfo(p.file).completeBaseName()).listedName, p.row);
+
+        for (const QString& at : logged)
+            EXPECT_TRUE(found.contains(at)) << "logged, not found: " << at;
+        for (const QString& at : found)
+            EXPECT_TRUE(logged.contains(at) || skipped.contains(at)) << "found, not logged: " << at;
+    }
+}
+
+} // namespace
