@@ -45,6 +45,12 @@ struct Changed {
     }
 };
 
+validate::Options inExercise(int year) {
+    validate::Options o;
+    o.year = year;
+    return o;
+}
+
 QString fileName(const QString& listedName) {
     return layout(listedName).fileName();
 }
@@ -64,7 +70,7 @@ TEST_F(ValidateDemoTest, TheDecemberExportsAreClean) {
     const DecemberExport camara(demo_->ini, QStringLiteral("02"));
     for (const DecemberExport* run : {static_cast<const DecemberExport*>(run_.get()), &camara}) {
         ASSERT_NE(run->result.outcome, ExportResult::Outcome::Failed) << run->result.message;
-        const validate::Report r = validate::validateFolder(run->out.path(), {2024});
+        const validate::Report r = validate::validateFolder(run->out.path(), inExercise(2024));
         expectProblems(r, {});
         EXPECT_EQ(r.files.size(), catalogue().size());
         EXPECT_TRUE(r.unknownFiles.isEmpty()) << r.unknownFiles.join(u' ');
@@ -165,7 +171,7 @@ TEST_F(ValidateDemoTest, EachChangeIsFoundAtItsFileRowAndField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Changed changed(exported(), c.file, c.change);
-        expectProblems(validate::validateFolder(changed.dir.path(), {2024}), c.expected);
+        expectProblems(validate::validateFolder(changed.dir.path(), inExercise(2024)), c.expected);
     }
 }
 

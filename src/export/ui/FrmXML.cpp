@@ -416,10 +416,10 @@ void TFrmXML::gerarClick() {
         messages_->message(QStringLiteral("Erro"), lastResult_.message, UserPort::Icon::Error);
     }
     if (running_) setRunning(false);
-    inRun_ = false;
-
-    // Whatever the run managed to write is checked as SIGAP will check it.
+    // Whatever the run managed to write is checked as SIGAP will check it;
+    // until that ends, "&Gerar" waits and a close waits.
     if (!request.check && !lastResult_.files.isEmpty()) validateFolder(request.outputFolder);
+    inRun_ = false;
 
     using Outcome = ExportResult::Outcome;
     const bool completed = lastResult_.outcome == Outcome::Success ||
@@ -431,8 +431,13 @@ void TFrmXML::gerarClick() {
 
 void TFrmXML::validateFolder(const QString& folder) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    validate::Options options;
+    options.reading = [this](const QString& file) {
+        validacao->showReading(file);
+        QCoreApplication::processEvents();
+    };
     try {
-        validacao->showReport(validate::validateFolder(folder));
+        validacao->showReport(validate::validateFolder(folder, options));
     } catch (const std::exception& e) {
         validacao->showError(errorText(e));
     }

@@ -55,6 +55,11 @@ void ValidationPanel::showError(const QString& message) {
     caption_->setToolTip({});
 }
 
+void ValidationPanel::showReading(const QString& file) {
+    list_->clear();
+    caption_->setText(QStringLiteral("Validando %1...").arg(file));
+}
+
 void ValidationPanel::showReport(const validate::Report& report) {
     list_->clear();
     QList<QTreeWidgetItem*> items;

@@ -18,6 +18,7 @@ class ValidationPanel : public QWidget {
 public:
     explicit ValidationPanel(QWidget* parent = nullptr);
 
+    void showReading(const QString& file);
     void showReport(const validate::Report& report);
     void showError(const QString& message);
     void clear();

@@ -55,6 +55,7 @@ Report validateFolder(const QString& folder, const Options& options) {
     for (const FileLayout& l : catalogue()) {
         const QStringList files = named.value(&l);
         for (const QString& name : files) {
+            if (options.reading) options.reading(name);
             results.push_back(checkFile(dir.filePath(name), name, l, keptTags(l.listedName)));
             FileResult& r = results.back();
             if (name != files.first())

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Validation of a folder of SIGAP files against the layouts of the catalogue
 // and across the files, whoever wrote them.
@@ -48,6 +49,8 @@ struct Report {
 
 struct Options {
     int year = 0; // the exercise: the reference month must fall in it; 0 when unknown
+    // Told of each file before it is read, so that a window can repaint.
+    std::function<void(const QString& file)> reading;
 };
 
 // Checks every SIGAP file of the folder (names matched without regard to
