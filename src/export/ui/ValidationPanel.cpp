@@ -80,7 +80,7 @@ void ValidationPanel::showReport(const validate::Report& report) {
 
     QString text = QStringLiteral("Validação da pasta: %1 em %2")
                        .arg(report.clean() ? QStringLiteral("nenhum problema")
-                                           : count(report.problems.size(), "problema", "problemas"),
+                                           : count(report.problemCount(), "problema", "problemas"),
                             count(report.files.size(), "arquivo", "arquivos"));
     QStringList skipped;
     for (const validate::CheckSummary& c : report.checks)
@@ -93,6 +93,9 @@ void ValidationPanel::showReport(const validate::Report& report) {
     } else {
         caption_->setToolTip({});
     }
+    if (report.problemCount() > report.problems.size())
+        text += QStringLiteral("; listados os primeiros %1 de cada arquivo")
+                    .arg(validate::kListedPerFile);
     if (!report.unknownFiles.isEmpty())
         text += QStringLiteral("; %1").arg(
             count(report.unknownFiles.size(), "arquivo desconhecido", "arquivos desconhecidos"));

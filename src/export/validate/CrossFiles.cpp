@@ -44,7 +44,7 @@ void need(CheckSummary& check, const FileSet& files, const QString& listedName) 
         check.unreadable << f->summary.file;
 }
 
-CheckSummary reference(const FileReference& ref, const FileSet& files, QList<Problem>& problems) {
+CheckSummary reference(const FileReference& ref, const FileSet& files, Listing& listing) {
     CheckSummary check{ref.name, {}, {}, 0};
     need(check, files, ref.from);
     need(check, files, ref.to);
@@ -59,8 +59,8 @@ CheckSummary reference(const FileReference& ref, const FileSet& files, QList<Pro
     for (qsizetype r = 0; r < from.summary.rows; ++r) {
         const QString key = keyOf(from, ref.key, r);
         if (key.isEmpty() || known.contains(key)) continue;
-        problems.append({from.summary.file, r + 1, ref.reportedAt,
-                         ref.missing.arg(reported.value(r)), ref.fix, 0});
+        listing.add({from.summary.file, r + 1, ref.reportedAt, ref.missing.arg(reported.value(r)),
+                     ref.fix, 0});
         ++check.problems;
     }
     return check;
@@ -70,7 +70,7 @@ CheckSummary reference(const FileReference& ref, const FileSet& files, QList<Pro
 // value most files carry is taken as the remittance's, and each file that
 // carries another is reported at its first row with it.
 CheckSummary oneValue(const QString& name, FieldRole role, const QString& what,
-                      const FileSet& files, const Options& options, QList<Problem>& problems) {
+                      const FileSet& files, const Options& options, Listing& listing) {
     CheckSummary check{name, {}, {}, 0};
     // Ranked by the files that carry the value, then by its rows, then by
     // the value itself, so that the outcome never depends on reading order.
@@ -109,10 +109,10 @@ CheckSummary oneValue(const QString& name, FieldRole role, const QString& what,
                             .arg(options.year)
                             .arg(v.rows);
             if (wrong.isEmpty()) continue;
-            problems.append({f->summary.file, v.firstRow, v.tag, wrong,
-                             QStringLiteral("Gere todos os arquivos da remessa juntos, da mesma "
-                                            "entidade e do mesmo mês"),
-                             0});
+            listing.add({f->summary.file, v.firstRow, v.tag, wrong,
+                         QStringLiteral("Gere todos os arquivos da remessa juntos, da mesma "
+                                        "entidade e do mesmo mês"),
+                         0});
             ++check.problems;
         }
     return check;
@@ -136,17 +136,16 @@ QStringList keptTags(const QString& listedName) {
     return tags;
 }
 
-QList<CheckSummary> crossCheck(const FileSet& files, const Options& options,
-                               QList<Problem>& problems) {
+QList<CheckSummary> crossCheck(const FileSet& files, const Options& options, Listing& listing) {
     QList<CheckSummary> checks;
     for (const FileReference& ref : references())
-        checks.append(reference(ref, files, problems));
+        checks.append(reference(ref, files, listing));
     checks.append(oneValue(QStringLiteral("Uma entidade em todos os arquivos"),
                            FieldRole::EntityCode, QStringLiteral("código da entidade"), files,
-                           options, problems));
+                           options, listing));
     checks.append(oneValue(QStringLiteral("Um mês de referência em todos os arquivos"),
                            FieldRole::MovementDate, QStringLiteral("mês de referência"), files,
-                           options, problems));
+                           options, listing));
     return checks;
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/validate/FileCheck.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 
@@ -14,8 +15,25 @@ using FileSet = QMap<QString, const FileResult*>;
 // The tags each layout must keep for the checks across files.
 QStringList keptTags(const QString& listedName);
 
-// Runs every check across the files present; their problems go to `problems`.
-QList<CheckSummary> crossCheck(const FileSet& files, const Options& options,
-                               QList<Problem>& problems);
+// The problems of the set as they are listed: at most kListedPerFile of each
+// file, the others only counted.
+struct Listing {
+    QList<Problem>& problems;
+    QHash<QString, qint64> listed;
+    QHash<QString, qint64> unlisted;
+
+    void add(const Problem& p) {
+        qint64& n = listed[p.file];
+        if (n < kListedPerFile) {
+            problems.append(p);
+            ++n;
+        } else {
+            ++unlisted[p.file];
+        }
+    }
+};
+
+// Runs every check across the files present.
+QList<CheckSummary> crossCheck(const FileSet& files, const Options& options, Listing& listing);
 
 } // namespace sigap::validate

@@ -68,9 +68,15 @@ private:
     QString tagOf(int field) const {
         return field >= 0 ? layout_.fields[field].tag() : unknownTag_;
     }
-    void problem(qint64 row, const QString& field, const QString& description, const QString& fix,
+    // Whether the problem was listed; beyond kListedPerFile it is only counted.
+    bool problem(qint64 row, const QString& field, const QString& description, const QString& fix,
                  qint64 line = 0) {
+        if (r_.problems.size() >= kListedPerFile) {
+            ++r_.unlisted;
+            return false;
+        }
         r_.problems.append({r_.summary.file, row, field, description, fix, line});
+        return true;
     }
     void markupProblem(const QString& description) {
         problem(inRow_ ? row_ : 0, inField_ ? tagOf(field_) : QString(), description, kRegenerate,
@@ -405,8 +411,10 @@ void Reader::byteProblem(const ByteIssue& issue) {
         fix = kSaveLatin1;
         break;
     }
-    problem(row, field, description, fix, issue.line);
-    run_ = Run{issue.kind, row, field, r_.problems.size() - 1, description, 1};
+    if (problem(row, field, description, fix, issue.line))
+        run_ = Run{issue.kind, row, field, r_.problems.size() - 1, description, 1};
+    else
+        run_.reset();
 }
 
 void Reader::finish() {

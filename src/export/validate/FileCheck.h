@@ -23,7 +23,8 @@ struct RoleValue {
 // One file read against its layout, with what the checks across files need.
 struct FileResult {
     FileSummary summary;
-    QList<Problem> problems;
+    QList<Problem> problems; // at most kListedPerFile
+    qint64 unlisted = 0;
     // Values of the tags asked for, one per row (empty where the row lacks it).
     QHash<QString, QStringList> kept;
     QList<RoleValue> roles;

@@ -74,7 +74,10 @@ Report validateFolder(const QString& folder, const Options& options) {
             report.files.append(r.summary);
         }
     }
-    report.checks = crossCheck(set, options, report.problems);
+    Listing listing{report.problems, {}, {}};
+    for (const FileResult& r : results)
+        listing.listed[r.summary.file] = r.problems.size();
+    report.checks = crossCheck(set, options, listing);
 
     // By file, in catalogue order, then by row; a file's problems keep the
     // order they were found in.
@@ -88,7 +91,19 @@ Report validateFolder(const QString& folder, const Options& options) {
                      });
     for (const Problem& p : report.problems)
         ++report.files[position.value(p.file)].problems;
+    for (qsizetype i = 0; i < report.files.size(); ++i) {
+        FileSummary& f = report.files[i];
+        f.unlisted = results[size_t(i)].unlisted + listing.unlisted.value(f.file);
+        f.problems += f.unlisted;
+    }
     return report;
+}
+
+qint64 Report::problemCount() const {
+    qint64 n = 0;
+    for (const FileSummary& f : files)
+        n += f.problems;
+    return n;
 }
 
 QStringList summaryLines(const Report& report) {
@@ -99,6 +114,8 @@ QStringList summaryLines(const Report& report) {
                            .arg(f.file, f.layout, plural(f.rows, "registro", "registros"),
                                 f.problems == 0 ? QStringLiteral("OK")
                                                 : plural(f.problems, "problema", "problemas"));
+        if (f.unlisted > 0)
+            line += QStringLiteral(" (listados os primeiros %1)").arg(f.problems - f.unlisted);
         if (!f.readable) line += QStringLiteral(" (lido só até o erro)");
         lines << line;
     }
@@ -122,7 +139,7 @@ QStringList summaryLines(const Report& report) {
         lines << QStringLiteral("  %1: %2").arg(c.name, state);
     }
     lines << QStringLiteral("Total: %1 em %2")
-                 .arg(plural(report.problems.size(), "problema", "problemas"),
+                 .arg(plural(report.problemCount(), "problema", "problemas"),
                       plural(report.files.size(), "arquivo SIGAP", "arquivos SIGAP"));
     return lines;
 }

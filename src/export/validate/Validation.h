@@ -18,11 +18,15 @@ struct Problem {
     qint64 line = 0; // text line in the file, from 1, when known
 };
 
+// A file lists at most this many problems; the others are only counted.
+constexpr qsizetype kListedPerFile = 10000;
+
 struct FileSummary {
     QString file;   // as named in the folder
     QString layout; // listed name of its layout
     qint64 rows = 0;
-    qint64 problems = 0;
+    qint64 problems = 0;  // found, listed or not
+    qint64 unlisted = 0;  // found beyond kListedPerFile
     bool readable = true; // read to its end as well-formed XML
 };
 
@@ -45,6 +49,7 @@ struct Report {
     QList<CheckSummary> checks;
 
     bool clean() const { return problems.isEmpty(); }
+    qint64 problemCount() const; // found, listed or not
 };
 
 struct Options {

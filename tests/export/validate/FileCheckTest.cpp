@@ -226,4 +226,21 @@ TEST(FileCheck, ProblemsAcrossTheReadingPiecesKeepTheirRows) {
     EXPECT_EQ(report.files[0].rows, 6000);
 }
 
+// A file wrong in every row lists its first problems and counts the rest.
+TEST(FileCheck, AFileListsItsFirstProblemsAndCountsTheRest) {
+    const qsizetype rows = validate::kListedPerFile + 5;
+    QList<QList<QByteArray>> all;
+    for (qsizetype i = 0; i < rows; ++i)
+        all.append({"1532", "2024-12-31", "2024", "4", "ADMINISTRACAO"});
+    const validate::Report r = validateOne(sigapFile("Funcao", kTags, all));
+    ASSERT_EQ(r.problems.size(), validate::kListedPerFile);
+    EXPECT_EQ(r.problems.last().row, validate::kListedPerFile);
+    ASSERT_EQ(r.files.size(), 1);
+    EXPECT_EQ(r.files[0].problems, rows);
+    EXPECT_EQ(r.files[0].unlisted, 5);
+    EXPECT_EQ(r.problemCount(), rows);
+    EXPECT_TRUE(validate::summaryLines(r).join(u'\n').contains(
+        QStringLiteral("10005 problemas (listados os primeiros 10000)")));
+}
+
 } // namespace
