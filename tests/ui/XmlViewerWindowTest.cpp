@@ -149,6 +149,9 @@ TEST_F(XmlViewerWindow, TheRawTextAndTheMarksOfProblems) {
     ASSERT_TRUE(open(w, path));
 
     view::XmlGridModel* m = w.tableModel();
+    // The file lacks most of its layout's fields: the validation marked them.
+    EXPECT_GT(m->markCount(), 0);
+    m->clearMarks();
     m->setMark(1, 1, QStringLiteral("valor inválido"));
     m->setMark(2, view::XmlGridModel::kWholeRow, QStringLiteral("liquidação ausente"));
     EXPECT_EQ(m->index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("valor inválido"));
@@ -174,6 +177,42 @@ TEST_F(XmlViewerWindow, TheRawTextAndTheMarksOfProblems) {
     w.localizarClick(); // the next one
     EXPECT_EQ(raw->currentIndex().row(), 12);
     EXPECT_TRUE(port.shown.isEmpty());
+}
+
+// A SIGAP file is validated with its folder once read: the rows and cells
+// with problems are marked, with what is wrong and where to fix it.
+TEST_F(XmlViewerWindow, TheProblemsOfTheFileAreMarkedOnItsCells) {
+    const QByteArray tags[] = {"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
+                               "funCodigoFuncao", "funNomeFuncao"};
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Funcao>\r\n";
+    const QList<QList<QByteArray>> rows = {{"1532", "2024-12-31", "2024", "04", "ADMINISTRACAO"},
+                                           {"1532", "2024-12-31", "2024", "4", "SAUDE"},
+                                           {"1532", "2024-12-31", "2024", "12", "EDUCACAO"}};
+    for (const auto& row : rows) {
+        bytes += "<ElemFuncao>\r\n";
+        for (int i = 0; i < 5; ++i)
+            bytes += "<" + tags[i] + ">" + row[i] + "</" + tags[i] + ">\r\n";
+        bytes += "</ElemFuncao>\r\n";
+    }
+    const QString path = write(QStringLiteral("Funcao.xml"), bytes + "</Funcao>\r\n");
+    TFormXmlEdit w(port, dir.path());
+    w.show();
+    ASSERT_TRUE(open(w, path));
+
+    const view::XmlGridModel* m = w.tableModel();
+    EXPECT_EQ(m->markCount(), 1);
+    const int code = w.table().columnIndex(QStringLiteral("funCodigoFuncao"));
+    const QString tip = m->index(1, code).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("código \"4\" deve ter 2 dígitos\nCorrigir em: ")))
+        << tip.toStdString();
+    EXPECT_EQ(m->index(1, code).data(Qt::BackgroundRole).value<QColor>(),
+              view::XmlGridModel::kMarked);
+    EXPECT_FALSE(m->index(0, code).data(Qt::ToolTipRole).isValid());
+    EXPECT_TRUE(w.findChildren<QLabel*>().size() > 0);
+    bool counted = false;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        counted = counted || l->text().contains(QStringLiteral("validação: 1 problema(s)"));
+    EXPECT_TRUE(counted);
 }
 
 } // namespace

@@ -12,21 +12,20 @@
 namespace sigap::validate {
 namespace {
 
-// The layout a file name stands for: its listed name or its root + ".xml",
-// without regard to case (the writer names files by the root).
-const FileLayout* layoutOfName(const QString& name) {
+QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+} // namespace
+
+// The writer names files by the root, the run lists them by the listed name.
+const FileLayout* layoutOfFile(const QString& name) {
     for (const FileLayout& l : catalogue())
         if (name.compare(l.listedName, Qt::CaseInsensitive) == 0 ||
             name.compare(l.fileName(), Qt::CaseInsensitive) == 0)
             return &l;
     return nullptr;
 }
-
-QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
-}
-
-} // namespace
 
 Report validateFolder(const QString& folder, const Options& options) {
     const QDir dir(folder);
@@ -44,7 +43,7 @@ Report validateFolder(const QString& folder, const Options& options) {
     report.folder = folder;
     QHash<const FileLayout*, QStringList> named;
     for (const QString& name : names) {
-        if (const FileLayout* l = layoutOfName(name))
+        if (const FileLayout* l = layoutOfFile(name))
             named[l] << name;
         else
             report.unknownFiles << name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/files/Catalogue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,6 +59,10 @@ struct Options {
     // Told of each file before it is read, so that a window can repaint.
     std::function<void(const QString& file)> reading;
 };
+
+// The layout a file name stands for: its listed name or its root + ".xml",
+// without regard to case; null for any other file.
+const FileLayout* layoutOfFile(const QString& fileName);
 
 // Checks every SIGAP file of the folder (names matched without regard to
 // case). Throws sigap::Error when the folder cannot be listed.

@@ -2,12 +2,16 @@
 
 #include "data/Error.h"
 #include "data/UserPort.h"
+#include "export/validate/Validation.h"
 #include "view/Csv.h"
+#include "view/FileKind.h"
+#include "view/ProblemMarks.h"
 #include "view/XmlTableReader.h"
 #include "view/ui/XmlGridModel.h"
 #include "view/ui/XmlLinesView.h"
 #include "widgets/TitlePanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -236,7 +240,43 @@ void TFormXmlEdit::loadStep() {
     status_->setText(QStringLiteral("%1 registro(s), %2 coluna(s)")
                          .arg(table_.rowCount())
                          .arg(table_.columnCount()));
+    status_->setToolTip({});
+    markProblems();
     emit loadFinished(true);
+}
+
+void TFormXmlEdit::markProblems() {
+    const QFileInfo info(loadedPath_);
+    if (!validate::layoutOfFile(info.fileName())) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    validate::Report report;
+    QString failed;
+    try {
+        report = validate::validateFolder(info.absolutePath());
+    } catch (const Error& e) {
+        failed = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failed.isEmpty()) {
+        status_->setText(status_->text() + QStringLiteral("; validação não feita: ") + failed);
+        return;
+    }
+    const QList<view::ProblemMark> marks =
+        view::problemMarks(table_, view::fileKind(loadedPath_), report.problems, info.fileName());
+    for (const view::ProblemMark& m : marks)
+        tableModel_->setMark(m.row, m.column, m.text);
+    // What concerns the file as a whole goes with the counts below the grid.
+    QStringList whole;
+    for (const validate::Problem& p : report.problems)
+        if (p.file == info.fileName() && p.row == 0) whole << p.description;
+    qint64 found = 0;
+    for (const validate::FileSummary& f : report.files)
+        if (f.file == info.fileName()) found = f.problems;
+    status_->setText(
+        status_->text() +
+        (found == 0 ? QStringLiteral("; validação: nenhum problema")
+                    : QStringLiteral("; validação: %1 problema(s), marcados na grade").arg(found)));
+    status_->setToolTip(whole.join(u'\n'));
 }
 
 void TFormXmlEdit::endLoading() {

@@ -76,6 +76,9 @@ private:
     void loadStep();
     void endLoading();
     void rebuildPivot();
+    // The folder of the file validated as SIGAP will validate it; the file's
+    // problems marked on its rows and cells.
+    void markProblems();
     void fillGroupLists();
     bool switchingTab(int index);
 
