@@ -1,4 +1,5 @@
 #include "support/ScriptedPort.h"
+#include "support/SigapFiles.h"
 #include "ui/UiSupport.h"
 #include "view/ui/XmlEditForm.h"
 #include "view/ui/XmlGridModel.h"
@@ -182,19 +183,14 @@ TEST_F(XmlViewerWindow, TheRawTextAndTheMarksOfProblems) {
 // A SIGAP file is validated with its folder once read: the rows and cells
 // with problems are marked, with what is wrong and where to fix it.
 TEST_F(XmlViewerWindow, TheProblemsOfTheFileAreMarkedOnItsCells) {
-    const QByteArray tags[] = {"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
-                               "funCodigoFuncao", "funNomeFuncao"};
-    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Funcao>\r\n";
-    const QList<QList<QByteArray>> rows = {{"1532", "2024-12-31", "2024", "04", "ADMINISTRACAO"},
-                                           {"1532", "2024-12-31", "2024", "4", "SAUDE"},
-                                           {"1532", "2024-12-31", "2024", "12", "EDUCACAO"}};
-    for (const auto& row : rows) {
-        bytes += "<ElemFuncao>\r\n";
-        for (int i = 0; i < 5; ++i)
-            bytes += "<" + tags[i] + ">" + row[i] + "</" + tags[i] + ">\r\n";
-        bytes += "</ElemFuncao>\r\n";
-    }
-    const QString path = write(QStringLiteral("Funcao.xml"), bytes + "</Funcao>\r\n");
+    const QString path =
+        write(QStringLiteral("Funcao.xml"),
+              test::sigapFile("Funcao",
+                              {"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
+                               "funCodigoFuncao", "funNomeFuncao"},
+                              {{"1532", "2024-12-31", "2024", "04", "ADMINISTRACAO"},
+                               {"1532", "2024-12-31", "2024", "4", "SAUDE"},
+                               {"1532", "2024-12-31", "2024", "12", "EDUCACAO"}}));
     TFormXmlEdit w(port, dir.path());
     w.show();
     ASSERT_TRUE(open(w, path));
@@ -208,7 +204,6 @@ TEST_F(XmlViewerWindow, TheProblemsOfTheFileAreMarkedOnItsCells) {
     EXPECT_EQ(m->index(1, code).data(Qt::BackgroundRole).value<QColor>(),
               view::XmlGridModel::kMarked);
     EXPECT_FALSE(m->index(0, code).data(Qt::ToolTipRole).isValid());
-    EXPECT_TRUE(w.findChildren<QLabel*>().size() > 0);
     bool counted = false;
     for (const QLabel* l : w.findChildren<QLabel*>())
         counted = counted || l->text().contains(QStringLiteral("validação: 1 problema(s)"));
