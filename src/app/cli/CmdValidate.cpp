@@ -3,6 +3,7 @@
 #include "data/Error.h"
 #include "data/HostConfig.h"
 #include "export/validate/Validation.h"
+#include "view/Csv.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -10,19 +11,9 @@
 namespace sigap::cli {
 namespace {
 
-// A CSV cell for spreadsheets set to Portuguese: ";" between cells.
-QString cell(const QString& text) {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n')) return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 QString csvLine(const validate::Problem& p) {
-    return QStringList{cell(p.file),  p.row > 0 ? QString::number(p.row) : QString(),
-                       cell(p.field), cell(p.description),
-                       cell(p.fix),   p.line > 0 ? QString::number(p.line) : QString()}
-        .join(u';');
+    return view::csvLine({p.file, p.row > 0 ? QString::number(p.row) : QString(), p.field,
+                          p.description, p.fix, p.line > 0 ? QString::number(p.line) : QString()});
 }
 
 QString textLine(const validate::Problem& p) {
@@ -61,7 +52,10 @@ int runValidate(const Args& args) {
 
     const validate::Report report = validate::validateFolder(folder, options);
     const bool csv = args.flag(QStringLiteral("csv"));
-    if (csv) printLine(QStringLiteral("arquivo;registro;campo;problema;onde corrigir;linha"));
+    if (csv)
+        printLine(view::csvLine({QStringLiteral("arquivo"), QStringLiteral("registro"),
+                                 QStringLiteral("campo"), QStringLiteral("problema"),
+                                 QStringLiteral("onde corrigir"), QStringLiteral("linha")}));
     for (const validate::Problem& p : report.problems)
         printLine(csv ? csvLine(p) : textLine(p));
     // The CSV stays one table; its summary goes to stderr.
