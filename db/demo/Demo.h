@@ -17,11 +17,12 @@ struct Options {
     int year = 0;  // exercise year; 0 = kDefaultYear
     int scale = 1; // multiplies the movement volumes (and the municipality's size)
     quint64 seed = 20110101;
-    bool faults = false;      // seed one fault per stop of the export run (see Fault)
-    bool logFaults = false;   // seed one fault per entry the files log; no stop
-    bool crossFaults = false; // seed what the check before every export refuses
+    bool faults = false;       // seed one fault per stop of the export run (see Fault)
+    bool logFaults = false;    // seed one fault per entry the files log; no stop
+    bool crossFaults = false;  // seed what the check before every export refuses
     // Seed what the trial balance's checks find.
     bool balanceFaults = false;
+    bool restosFaults = false; // seed restos without or with invalid prior-year classification
 };
 
 // A fault seeded on top of the coherent demo: one link of the exercise's data
@@ -46,6 +47,7 @@ struct Fault {
         UnbalancedCompensated, // rule C, the compensation system
         UnknownAccount,        // an account missing from the chart: no recalculation
         SyntheticPosting,      // listed after every recalculation
+        RestosClassification,  // --restos-faults: a resto the restos window marks
     };
     Kind kind;
     int month = 0;       // reference month that shows it; 0 for the entity list
@@ -54,7 +56,9 @@ struct Fault {
     QString text;        // what was seeded, one line for whoever made the demo
     QString file;        // LogEntry: the file the entry is logged under (ARQUIVO)
     QString description; // LogEntry: its description, as logged (DESCRICAO);
-                         // --cross-faults: the line of the analysis
+                         // --cross-faults: the line of the analysis;
+                         // --restos-faults: the heading of its problem-list entry
+                         // (month 0: only the restos window and its list show it)
     // --balance-faults: the trial balance that shows it, as `sigap balancete`
     // takes it (`month` is its period); -1 for the other fault sets.
     int balanceType = -1;
@@ -68,7 +72,8 @@ QString hostSchema();
 // coherent sample municipality. Returns the path of the sirca.ini written.
 // Refuses (sigap::Error) a folder that already holds sirca.ini or either
 // database; on failure removes what it created. With one of options.faults,
-// options.logFaults, options.crossFaults and options.balanceFaults (one: each
+// options.logFaults, options.crossFaults, options.balanceFaults and
+// options.restosFaults (one: each
 // hides what the others show), the faults seeded go to `faults` when given.
 QString createInstallation(const Options& options, UserPort& port, QList<Fault>* faults = nullptr);
 

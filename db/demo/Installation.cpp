@@ -11,9 +11,11 @@
 #include "db/demo/Faults.h"
 #include "db/demo/LogFaults.h"
 #include "db/demo/Publications.h"
+#include "db/demo/RestosFaults.h"
 #include "db/demo/Writer.h"
 #include "db/demo/Year.h"
 #include "params/LrfPublications.h"
+#include "params/ReleaseKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +66,10 @@ IniFile hostIni(const QString& base, int year) {
     ini.setValue(s, QStringLiteral("Caminho_Base_Dados"), base);
     ini.setValue(s, QStringLiteral("Diretorio_Servidor"), base);
     ini.setValue(s, QStringLiteral("Servidor"), QString());
+    // The sample's own secret for the lock's release keys (sigap-chave), so
+    // that the release can be tried; a real installation has its representative's.
+    ini.setValue(QString::fromLatin1(params::chave::kSection), QStringLiteral("SegredoLiberacao"),
+                 QStringLiteral("demonstracao-%1").arg(year));
     return ini;
 }
 
@@ -89,11 +95,11 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
         throw Error(
             QStringLiteral("A escala da demonstração deve ser um número inteiro a partir de 1."));
     if (int(options.faults) + int(options.logFaults) + int(options.crossFaults) +
-            int(options.balanceFaults) >
+            int(options.balanceFaults) + int(options.restosFaults) >
         1)
-        throw Error(QStringLiteral("Escolha uma só entre --faults, --log-faults, --cross-faults e "
-                                   "--balance-faults: as falhas de uma esconderiam as das "
-                                   "outras."));
+        throw Error(QStringLiteral("Escolha uma só entre --faults, --log-faults, --cross-faults, "
+                                   "--balance-faults e --restos-faults: as falhas de uma "
+                                   "esconderiam as das outras."));
     const int year = options.year == 0 ? kDefaultYear : options.year;
     if (year < 2001 || year > 2099)
         throw Error(QStringLiteral("Exercício inválido para a demonstração: %1.").arg(year));
@@ -166,6 +172,10 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     }
     if (options.balanceFaults) {
         const QList<Fault> seeded = seedBalanceFaults(current, exercise);
+        if (faults) *faults = seeded;
+    }
+    if (options.restosFaults) {
+        const QList<Fault> seeded = seedRestosFaults(current, exercise);
         if (faults) *faults = seeded;
     }
     if (options.logFaults) {

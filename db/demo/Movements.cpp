@@ -11,6 +11,8 @@ namespace {
 using db::Value;
 
 constexpr qint64 kSeasonal[12] = {26, 20, 14, 6, 5, 5, 4, 4, 4, 4, 4, 4};
+// One revenue entry, transfer or cheque in this many has no financial document type.
+constexpr int kUntypedEvery = 15;
 
 db::Params sourceParts(const QString& key) {
     if (key.isEmpty()) return {Value(), Value(), Value(), Value()};
@@ -112,9 +114,12 @@ void revenue(Loader& l, const Exercise& ex) {
 
     const int receit = l.prepare("RECEIT", "NLANC, FICHA, DTREC, DTLAN, VAREC, CONTA, HISTO, "
                                            "MODULO, TIPODOCFINAN");
+    // Some entries came in before the financial document type was asked for:
+    // the document-type window lists them (no file reads the type of a revenue).
     for (const RevenueEntry& e : ex.revenue)
-        l.insert(receit, {e.nlanc, ex.revenueFichas[e.fiche].ficha, e.date, e.date, money(e.value),
-                          e.conta, e.history, "RECEITA", 2});
+        l.insert(receit,
+                 {e.nlanc, ex.revenueFichas[e.fiche].ficha, e.date, e.date, money(e.value), e.conta,
+                  e.history, "RECEITA", e.nlanc % kUntypedEvery == 0 ? Value() : Value(2)});
 }
 
 void commitments(Loader& l, const Exercise& ex) {
@@ -216,8 +221,10 @@ void paymentOrders(Loader& l, const Exercise& ex) {
                      {++id, item, o.entity, o.ordpg, item, c.pkemp, c.nempg, p.numsub, o.document,
                       o.date, o.conta, money(p.value), money(0), money(0), o.documentType});
         }
+        // The apportionment's type is what the payments file reads; the
+        // cheque's own is only asked for by the document-type window.
         l.insert(cheqord, {o.ordpg, o.ordpg, o.conta, o.document, o.date, money(total), "S",
-                           o.documentType});
+                           o.ordpg % kUntypedEvery == 7 ? Value() : Value(o.documentType)});
     }
 }
 
@@ -227,7 +234,44 @@ void transfers(Loader& l, const Exercise& ex) {
                                     "ENTIDADEDESTINO, HISTO, DTLAN, CHEQUE, VALOR, TIPODOCFINAN");
     for (const Transfer& x : ex.transfers)
         l.insert(t, {x.id, x.fromConta, x.fromEntity, x.toConta, x.toEntity, x.history, x.date,
-                     x.document, money(x.value), 2});
+                     x.document, money(x.value), x.id % kUntypedEvery == 1 ? Value() : Value(2)});
+}
+
+// Treasury records that no file reads, typed by nobody yet: transfers between
+// the prefeitura's bank accounts, credit orders and the reconciliation of the
+// first cheques. The document-type window is where they get their type.
+void untypedTreasury(Loader& l, const Exercise& ex) {
+    QList<int> banks;
+    for (const Bank& b : catalog().banks)
+        if (b.entity == Prefeitura && !b.cash) banks << b.conta;
+    if (banks.size() < 2) return;
+    const int transferencia =
+        l.prepare("TRANSFERENCIA", "NTRANSF, CONTAORIGEM, CONTADESTINO, DTLAN, CHEQN, TIPO, NOME, "
+                                   "VALOR, MODULO, LOGIN");
+    for (int i = 0; i < 3; ++i)
+        l.insert(transferencia,
+                 {i + 1, banks[0], banks[1], QDate(ex.year, 2 + 3 * i, 10),
+                  QStringLiteral("TRF%1").arg(700100 + i), "TR",
+                  QStringLiteral("TRANSFERÊNCIA ENTRE CONTAS – APORTE À CONTA DO FUNDO"),
+                  money(1500000 + 250000 * i), "TESOURARIA", "TESOUREIRO"});
+    const int ordcre = l.prepare("ORDCRE", "ORDCRE, CONTA, DTLAN, NOME, VALOR, CHEQUE, IMPORTOU");
+    for (int i = 0; i < 2; ++i)
+        l.insert(ordcre, {i + 1, banks[0], QDate(ex.year, 4 + 4 * i, 18),
+                          QStringLiteral("DEVOLUÇÃO DE ADIANTAMENTO DE DIÁRIAS Nº %1").arg(i + 31),
+                          money(18750 + 9300 * i), QStringLiteral("DEP%1").arg(4410 + i), "N"});
+    const int ordcai = l.prepare("ORDCAI", "CONTA, DTLAN, CHEQN, CONCILIADO, DTCONCILIA, NOME, "
+                                           "DEBIT, CREDI, CHEQORD");
+    int reconciled = 0;
+    for (const PaymentOrder& o : ex.orders) {
+        if (o.documentType != 1 || reconciled == 3) continue;
+        Cents total = 0;
+        for (const PaymentOrder::Item& i : o.items)
+            total += ex.commitments[i.commitment].payments[i.payment].value;
+        l.insert(ordcai, {o.conta, o.date, o.document, "S", o.date.addDays(2),
+                          QStringLiteral("CHEQUE COMPENSADO Nº ") + o.document, money(0),
+                          money(total), o.ordpg});
+        ++reconciled;
+    }
 }
 
 } // namespace
@@ -238,6 +282,7 @@ void writeMovements(Loader& l, const Exercise& ex) {
     commitments(l, ex);
     paymentOrders(l, ex);
     transfers(l, ex);
+    untypedTreasury(l, ex);
 }
 
 int writeJournal(Loader& l, const Exercise& ex) {

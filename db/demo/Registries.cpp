@@ -40,11 +40,14 @@ int revenueLevel(const QString& codre) {
 void writeRegistries(Loader& l, const Catalog& c, const QList<Creditor>& creditors, int year) {
     const Entity& prefeitura = c.entity(Prefeitura);
     // The monthly routine is done for the whole year (TRAVA on 31 December),
-    // so the export accepts every month; the daily and final locks are open.
+    // so the export accepts every month; the daily lock is open. The months up
+    // to November are delivered (TRAVAFINAL): going back past them asks the
+    // lock window for the representative's release key.
     l.insert(l.prepare("CADCLI", "CGC, CLNT1, ENDERE, EST, MEXER, EMPRESA, TRAVA, TRAVADIARIO, "
                                  "TRAVAFINAL, BLOQBANCO, CONCEMP_NEMPGSIGAP"),
              {taxpayer::formatCnpj(prefeitura.cnpj), prefeitura.name, prefeitura.address, "RO",
-              QString::number(year), Prefeitura, QDate(year, 12, 31), Value(), Value(), "N", "N"});
+              QString::number(year), Prefeitura, QDate(year, 12, 31), Value(), QDate(year, 11, 30),
+              "N", "N"});
 
     const int empresa =
         l.prepare("TABEMPRESA", "EMPRESA, NOME, CODAUDESP, CGC, NEMP, TIPO, GERA_AUDESP, CODIF");

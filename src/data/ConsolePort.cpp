@@ -12,7 +12,11 @@ QString ConsolePort::plain(const QString& text) {
 }
 
 void ConsolePort::message(const QString& title, const QString& text, Icon) {
-    std::fprintf(out_, "%s: %s\n", qPrintable(title), qPrintable(plain(text)));
+    // A box without a title (the host's ShowMessage) prints its text alone.
+    if (title.isEmpty())
+        std::fprintf(out_, "%s\n", qPrintable(plain(text)));
+    else
+        std::fprintf(out_, "%s: %s\n", qPrintable(title), qPrintable(plain(text)));
     std::fflush(out_);
 }
 

@@ -65,6 +65,9 @@ public:
     QDate toDate() const;
     QTime toTime() const;
     QDateTime toDateTime() const;
+    // A date column that may be empty: null is an invalid date.
+    QDate toDateOrNull() const { return isNull() ? QDate() : toDate(); }
+    QDateTime toDateTimeOrNull() const { return isNull() ? QDateTime() : toDateTime(); }
     // Text as stored (CHAR keeps its padding); numbers with "." and their own
     // scale; dates "dd/MM/yyyy"; null gives an empty text.
     QString toString() const;

@@ -118,58 +118,43 @@ void TableEditor::cancelChanges() {
     asRead(read);
 }
 
-QString TableEditor::where(const QStringList& fields) const {
+QStringList TableEditor::keyConditions(qsizetype originRow, db::Params& params) const {
     QStringList out;
-    for (const QString& f : fields)
-        out << f + QStringLiteral(" = ?");
-    return out.join(QStringLiteral(" AND "));
+    for (const QString& k : def_.keyFields) {
+        const Value& v = original_.value(originRow, k);
+        if (v.isNull()) {
+            out << k + QStringLiteral(" IS NULL");
+            continue;
+        }
+        out << k + QStringLiteral(" = ?");
+        params << v;
+    }
+    return out;
 }
 
+namespace {
+
+void run(db::Transaction& transaction, const QString& sql, const db::Params& params) {
+    db::Query q(transaction, sql);
+    if (q.execute(params) == 0)
+        throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+}
+
+} // namespace
+
 qsizetype TableEditor::applyUpdates(db::Transaction& transaction) {
-    const auto run = [&](const QString& sql, const db::Params& params) {
-        db::Query q(transaction, sql);
-        if (q.execute(params) == 0)
-            throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
-    };
     qsizetype written = 0;
     for (const qsizetype o : removed_) {
         db::Params key;
-        for (const QString& k : def_.keyFields)
-            key << original_.value(o, k);
-        run(QStringLiteral("DELETE FROM ") + def_.table + QStringLiteral(" WHERE ") +
-                where(def_.keyFields),
+        const QStringList conditions = keyConditions(o, key);
+        run(transaction,
+            QStringLiteral("DELETE FROM ") + def_.table + QStringLiteral(" WHERE ") +
+                conditions.join(QStringLiteral(" AND ")),
             key);
         ++written;
     }
-    for (qsizetype r = 0; r < rows_.rowCount(); ++r) {
-        if (isNew(r)) continue;
-        const QStringList fields = changedFields(r);
-        if (fields.isEmpty()) continue;
-        // The row is found by its key and, unless turned off, by the old values
-        // of what changed.
-        QStringList sets, conditions{where(def_.keyFields)};
-        db::Params params;
-        for (const QString& f : fields) {
-            sets << f + QStringLiteral(" = ?");
-            params << rows_.value(r, f);
-        }
-        for (const QString& k : def_.keyFields)
-            params << original_.value(origin_[r], k);
-        if (checkOldValues_) {
-            for (const QString& f : fields) {
-                conditions << f + QStringLiteral(" IS NOT DISTINCT FROM ?");
-                params << original_.value(origin_[r], f);
-            }
-        }
-        conditions.removeAll(QString()); // a single-row table has no key
-        run(QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
-                sets.join(QStringLiteral(", ")) +
-                (conditions.isEmpty()
-                     ? QString()
-                     : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))),
-            params);
-        ++written;
-    }
+    for (qsizetype r = 0; r < rows_.rowCount(); ++r)
+        if (applyRow(transaction, r)) ++written;
     QStringList inserted = def_.keyFields;
     for (const QString& f : def_.updatableFields)
         if (!inserted.contains(f, Qt::CaseInsensitive)) inserted << f;
@@ -178,13 +163,48 @@ qsizetype TableEditor::applyUpdates(db::Transaction& transaction) {
         db::Params params;
         for (const QString& f : inserted)
             params << rows_.value(r, f);
-        run(QStringLiteral("INSERT INTO ") + def_.table + QStringLiteral(" (") +
+        run(transaction, QStringLiteral("INSERT INTO ") + def_.table + QStringLiteral(" (") +
                 inserted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                 QStringList(inserted.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
             params);
         ++written;
     }
     return written;
+}
+
+bool TableEditor::applyRow(db::Transaction& transaction, qsizetype r) {
+    if (isNew(r)) return false;
+    const QStringList fields = changedFields(r);
+    if (fields.isEmpty()) return false;
+    // The row is found by its key and, unless turned off, by the old values
+    // of what changed.
+    QStringList sets;
+    db::Params params;
+    for (const QString& f : fields) {
+        sets << f + QStringLiteral(" = ?");
+        params << rows_.value(r, f);
+    }
+    QStringList conditions = keyConditions(origin_[r], params); // none: the single row
+    if (checkOldValues_) {
+        for (const QString& f : fields) {
+            conditions << f + QStringLiteral(" IS NOT DISTINCT FROM ?");
+            params << original_.value(origin_[r], f);
+        }
+    }
+    run(transaction,
+        QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
+            sets.join(QStringLiteral(", ")) +
+            (conditions.isEmpty()
+                 ? QString()
+                 : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))),
+        params);
+    return true;
+}
+
+void TableEditor::mergeRow(qsizetype row) {
+    if (isNew(row)) return;
+    for (int i = 0; i < rows_.fieldCount(); ++i)
+        original_.setValue(origin_[row], i, rows_.value(row, i));
 }
 
 void TableEditor::mergeChanges() {

@@ -19,7 +19,9 @@ public:
     struct Definition {
         QString select;              // the rows shown (a program constant)
         QString table;               // where changes are written
-        QStringList keyFields;       // identify a row; empty: the table's single row
+        QStringList keyFields;       // identify a row; empty: the table's single row. A
+                                     // table without a key lists every column it keeps,
+                                     // nulls included.
         QStringList updatableFields; // the only columns written back
         QList<Field> fields;         // the columns kept, taken by name from the query
     };
@@ -75,13 +77,18 @@ public:
     // back. A new row writes its key and updatable fields. Returns the rows
     // written.
     qsizetype applyUpdates(db::Transaction& transaction);
+    // The changes of one row that was read, alone (windows that save row by
+    // row); false when it had none.
+    bool applyRow(db::Transaction& transaction, qsizetype row);
     // After the commit: what was written becomes the rows as read.
     void mergeChanges();
+    void mergeRow(qsizetype row);
 
 private:
     QStringList changedFields(qsizetype row) const;
     void asRead(const RecordSet& rows);
-    QString where(const QStringList& fields) const;
+    // "k = ?" for each key field of the row as read, "k IS NULL" for a null one.
+    QStringList keyConditions(qsizetype originRow, db::Params& params) const;
 
     Definition def_;
     RecordSet rows_;

@@ -18,9 +18,10 @@ const QColor kDark(60, 72, 92);
 const QColor kRecordRule(200, 200, 200);
 const QColor kShade(240, 240, 240);
 
-QFont reportFont(qreal points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
+QFont reportFont(qreal points, bool bold = false, bool fixedPitch = false) {
+    QFont font(fixedPitch ? QStringLiteral("Courier New") : QStringLiteral("Arial"));
+    font.setStyleHint(fixedPitch ? QFont::TypeWriter : QFont::SansSerif);
+    font.setFixedPitch(fixedPitch);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -79,7 +80,8 @@ private:
     }
 
     QFont columnFont(size_t column, bool bold) const {
-        return reportFont(doc_.fontPoints, bold || doc_.columns[column].bold);
+        const Column& c = doc_.columns[column];
+        return reportFont(doc_.fontPoints, bold || c.bold, c.fixedPitch);
     }
 
     void startPage() {

@@ -36,6 +36,7 @@ struct Column {
     qreal widthMm = 0; // 0: an equal share of what the fixed columns leave
     Qt::Alignment align = Qt::AlignLeft;
     bool bold = false;
+    bool fixedPitch = false; // Courier: text laid out in columns of characters
 };
 
 struct Row {

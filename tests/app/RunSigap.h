@@ -12,12 +12,16 @@ struct CliRun {
     QString err;
 };
 
-inline CliRun sigap(const QStringList& args) {
+inline CliRun run(const QString& program, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral(SIGAP_CLI_PATH), args);
+    p.start(program, args);
     p.waitForFinished(300000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+inline CliRun sigap(const QStringList& args) {
+    return run(QStringLiteral(SIGAP_CLI_PATH), args);
 }
 
 } // namespace sigap::test

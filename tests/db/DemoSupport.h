@@ -25,9 +25,9 @@ struct Made {
 };
 
 // The folder has an accent so that sirca.ini must hold it in the host's code page.
-// The faults a demo is made with: those of --faults, --log-faults, --cross-faults or
-// --balance-faults.
-enum class FaultSet { Stops, LogEntries, CrossChecks, Balance };
+// The faults a demo is made with: those of --faults, --log-faults, --cross-faults,
+// --balance-faults or --restos-faults.
+enum class FaultSet { Stops, LogEntries, CrossChecks, Balance, Restos };
 
 // With `faults`, the demo of `set` and what it seeded.
 inline std::unique_ptr<Made> make(int scale, quint64 seed = demo::Options().seed,
@@ -43,6 +43,7 @@ inline std::unique_ptr<Made> make(int scale, quint64 seed = demo::Options().seed
     o.logFaults = faults != nullptr && set == FaultSet::LogEntries;
     o.crossFaults = faults != nullptr && set == FaultSet::CrossChecks;
     o.balanceFaults = faults != nullptr && set == FaultSet::Balance;
+    o.restosFaults = faults != nullptr && set == FaultSet::Restos;
     QElapsedTimer timer;
     timer.start();
     m->ini = demo::createInstallation(o, port, faults);

@@ -37,6 +37,13 @@ public:
     }
     bool stopRequested() const override { return stop; }
 
+    // The answers to the next questions, in order, instead of what is queued.
+    void answer(const QList<bool>& next) {
+        answers.clear();
+        for (bool b : next)
+            answers.enqueue(b);
+    }
+
     QStringList texts() const {
         QStringList out;
         for (const auto& s : shown)

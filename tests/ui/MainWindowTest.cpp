@@ -198,19 +198,6 @@ TEST_F(MainWindow, OneChildAtATime) {
     EXPECT_TRUE(window->centrePanel()->isVisible());
 }
 
-TEST_F(MainWindow, WindowsOfLaterWorkSayTheyAreNotAvailable) {
-    for (const char* caption :
-         {"Restos à Pagar", "Trava SIGAP", "Liquidação", "Tipo Doc. Financeiro"}) {
-        SCOPED_TRACE(caption);
-        port.shown.clear();
-        click(QString::fromUtf8(caption));
-        ASSERT_EQ(port.shown.size(), 1);
-        EXPECT_EQ(port.shown[0].title, QStringLiteral("Atenção"));
-        EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("ainda não está disponível")));
-        EXPECT_EQ(window->activeChild(), nullptr);
-    }
-}
-
 TEST_F(MainWindow, GerarArquivosOpensTheExportWindowAsTheChild) {
     port.shown.clear();
     click(QStringLiteral("Gerar Arquivos"));

@@ -54,5 +54,8 @@ int runBalancete(const Args& args);
 int runXml(const Args& args);
 int runRazao(const Args& args);
 int runValidate(const Args& args);
+int runLiquidacoes(const Args& args);
+int runRestos(const Args& args);
+int runTrava(const Args& args);
 
 } // namespace sigap::cli

@@ -100,16 +100,21 @@ int runDemo(const Args& args) {
     o.logFaults = args.flag(QStringLiteral("log-faults"));
     o.crossFaults = args.flag(QStringLiteral("cross-faults"));
     o.balanceFaults = args.flag(QStringLiteral("balance-faults"));
+    o.restosFaults = args.flag(QStringLiteral("restos-faults"));
     ConsolePort port;
     QList<demo::Fault> faults;
     const QString ini = demo::createInstallation(o, port, &faults);
     // stdout keeps only the path; where each fault shows goes to stderr.
     for (const demo::Fault& f : faults) {
+        const bool restos = f.kind == demo::Fault::Kind::RestosClassification && f.month == 0;
         const QString where = f.balanceType >= 0
                                   ? QStringLiteral("balancete --month %1 --type %2 --entity %3")
                                         .arg(f.month)
                                         .arg(f.balanceType)
                                         .arg(f.entity)
+                              : restos
+                                  ? (f.file.isEmpty() ? QStringLiteral("Restos à Pagar")
+                                                      : QStringLiteral("sigap restos --relatorio"))
                               : f.month == 0 ? QStringLiteral("lista de entidades")
                                              : QStringLiteral("--entity 01 --month %1 --groups %2")
                                                    .arg(f.month, 2, 10, QChar(u'0'))

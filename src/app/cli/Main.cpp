@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     try {
         if (command == QLatin1String("demo"))
             return runDemo(Args(words, {"ini", "year", "scale"},
-                                {"faults", "log-faults", "cross-faults", "balance-faults"}));
+                                {"faults", "log-faults", "cross-faults", "balance-faults",
+                                 "restos-faults"}));
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
         if (command == QLatin1String("export"))
@@ -43,6 +44,12 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("xml")) return runXml(Args(words, {"csv", "pivot"}, {}));
         if (command == QLatin1String("validate"))
             return runValidate(Args(words, {"ini", "year"}, {"csv"}));
+        if (command == QLatin1String("liquidacoes"))
+            return runLiquidacoes(Args(words, {"ini"}, {"corrigir", "yes"}));
+        if (command == QLatin1String("restos"))
+            return runRestos(Args(words, {"ini", "pdf"}, {"relatorio"}));
+        if (command == QLatin1String("trava"))
+            return runTrava(Args(words, {"ini", "mes", "usuario", "chave"}, {"yes"}));
         throw UsageError{QStringLiteral("comando desconhecido: %1").arg(command)};
     } catch (const UsageError& e) {
         printError(e.message);

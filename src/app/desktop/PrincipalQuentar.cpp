@@ -16,8 +16,12 @@
 #include "params/UComprovanteLiquidacao.h"
 #include "params/UConfigTCE.h"
 #include "params/UFONRO.h"
+#include "params/ULiquidacao.h"
 #include "params/UNotaConfig.h"
 #include "params/UPubLRF.h"
+#include "params/URestosManutencao.h"
+#include "params/UTipoDocFinanInforme.h"
+#include "params/UTrava.h"
 #include "params/Vereador.h"
 #include "view/ui/XmlEditForm.h"
 #include "widgets/GridWindow.h"
@@ -145,9 +149,6 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         l->insertWidget(l->count() - 1, b);
         buttons_ << b;
     };
-    const auto later = [this](const QString& caption) {
-        return [this, caption] { notAvailable(caption); };
-    };
     const auto child = [this](std::function<QWidget*()> make) {
         return [this, make] { openChild(make()); };
     };
@@ -180,19 +181,25 @@ void TFrmPrincipalQuentar::buildLeftBar() {
         child([this] { return new TFrmConfigUnidade(dm_, port_); }));
     add(kParametros, QStringLiteral("Restos à Pagar"),
         QStringLiteral("Parâmetros dos Restos à Pagar"), QStyle::SP_BrowserReload,
-        later(QStringLiteral("Restos à Pagar")));
+        [this] { runModal(new TfrmrestosManu(dm_, port_, this), true); });
     add(kParametros, QStringLiteral("Trava SIGAP"), QStringLiteral("Trava da Contabilidade"),
-        QStyle::SP_BrowserStop, later(QStringLiteral("Trava SIGAP")));
+        QStyle::SP_BrowserStop,
+        [this] { runModal(new TFrmTrava(dm_, port_, auditUser_, this), true); });
     add(kParametros, QStringLiteral("Liquidação"),
         QStringLiteral("Corrigi Numeração da Liquidação"), QStyle::SP_FileDialogListView,
-        later(QStringLiteral("Liquidação")));
+        [this] { runModal(new TFrmLiquidacao(dm_, port_, this)); });
 
     add(kAnexos, QStringLiteral("Anexos do TCE/RO"), QStringLiteral("Anexos do TCE/RO"),
         QStyle::SP_DesktopIcon, [this] { anexosClick(); });
 
     add(kConfiguracoes, QStringLiteral("Tipo Doc. Financeiro"),
         QStringLiteral("Informe os tipos de documentos financeiro de movimentações já existentes"),
-        QStyle::SP_FileIcon, later(QStringLiteral("Tipo Doc. Financeiro")));
+        QStyle::SP_FileIcon, child([this] {
+            auto* w = new TFrmTipoDocFinanInforme(dm_, port_);
+            connect(w, &TFrmTipoDocFinanInforme::programEndRequested, this,
+                    &TFrmPrincipalQuentar::programEndRequested);
+            return w;
+        }));
     add(kConfiguracoes, QStringLiteral("Notas Fiscais"),
         QStringLiteral("Informe as autorizações das Notas Fiscais"), QStyle::SP_FileLinkIcon,
         child([this] { return new TFrmConfigNota(dm_, port_); }));
@@ -335,13 +342,6 @@ void TFrmPrincipalQuentar::layoutCentre() {
     const int w = spacerWidth();
     leftSpacer_->setFixedWidth(w);
     rightSpacer_->setFixedWidth(w);
-}
-
-void TFrmPrincipalQuentar::notAvailable(const QString& caption) {
-    port_.message(QStringLiteral("Atenção"),
-                  QStringLiteral("A janela \"") + caption +
-                      QStringLiteral("\" ainda não está disponível nesta versão do módulo."),
-                  UserPort::Icon::Information);
 }
 
 void TFrmPrincipalQuentar::openExportWindow() {

@@ -86,7 +86,6 @@ private:
     void buildLeftBar();
     void buildStatusBar();
     QWidget* buildCentre();
-    void notAvailable(const QString& caption);
     void showCentre();
     void closeActiveChild();
     void layoutCentre();

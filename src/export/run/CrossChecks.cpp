@@ -2,8 +2,9 @@
 
 #include "data/DataPacket.h"
 #include "data/Error.h"
-#include "export/generators/GeneratorSupport.h"
 #include "export/files/XmlWriter.h"
+#include "export/generators/GeneratorSupport.h"
+#include "params/LiquidationNumbering.h"
 
 #include <QDir>
 #include <QSet>
@@ -89,12 +90,7 @@ void verifica(CrossCheck& out, db::Transaction& tr, const QString& sql, const QS
 
 CrossCheck VerificaPreGeracao(db::Transaction& tr) {
     CrossCheck out;
-    verifica(out, tr,
-             QStringLiteral("SELECT A.NEMPG, EXTRACT(YEAR FROM A.DATAE) AS ANO_RESTO, A.CODIF, "
-                            "A.DATAE, B.EMPRESA, C.NUMSUB, COUNT(*) AS QUANTOS FROM DESPES A "
-                            "INNER JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN VIEWLIQ C ON "
-                            "C.PKEMP = A.PKEMP WHERE B.BALCO LIKE '3211%' GROUP BY 1,2,3,4,5,6 "
-                            "HAVING COUNT(*) > 1 ORDER BY 2,1"),
+    verifica(out, tr, QString::fromLatin1(params::liquidacao::kEmpenhosDuplicados),
              QStringLiteral("VERIFICANDO LIQUIDAÇÕES"), QStringLiteral("ANO_RESTO"),
              QStringLiteral(" com a numeração da liquidação duplicada."),
              QStringLiteral("Clica no menu Parâmetros > Liquidação e efetue a correção."));

@@ -1,0 +1,65 @@
+#include "params/UTrava.h"
+
+#include "data/DataModule.h"
+#include "data/Error.h"
+#include "params/USenhaTrava.h"
+#include "widgets/TitlePanel.h"
+#include "widgets/WindowFrame.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+namespace sigap {
+
+TFrmTrava::TFrmTrava(TDM& dm, UserPort& port, QString usuario, QWidget* parent)
+    : QDialog(parent), dm_(dm), port_(port), usuario_(std::move(usuario)) {
+    setWindowTitle(QStringLiteral("TCE/RO"));
+    auto* heading = new TitlePanel(QStringLiteral("   Trava SIGAP"), this);
+
+    meses_ = new QComboBox(this);
+    meses_->addItems(params::trava::meses());
+    confirmar_ = new QPushButton(QStringLiteral("&Confirmar"), this);
+    fechar_ = new QPushButton(QStringLiteral("Fecha&r"), this);
+    connect(confirmar_, &QPushButton::clicked, this, &TFrmTrava::confirmarClick);
+    connect(fechar_, &QPushButton::clicked, this, &QDialog::close);
+
+    pedeChave_ = [this](int id) -> std::optional<QString> {
+        TFrmSenhaTrava senha(id, QDate::currentDate(), this);
+        if (senha.exec() != QDialog::Accepted) return std::nullopt;
+        return senha.chave();
+    };
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Trava no Mês de:"), this));
+    row->addWidget(meses_, 1);
+    QVBoxLayout* body = titledBody(this, heading, QMargins(12, 12, 12, 0));
+    body->addLayout(row);
+    body->addStretch(1);
+    body->addLayout(buttonRow({confirmar_, fechar_}));
+    resize(420, 180);
+
+    mostraTrava();
+}
+
+void TFrmTrava::mostraTrava() {
+    try {
+        meses_->setCurrentIndex(params::trava::mesDaTrava(params::trava::le(dm_)));
+    } catch (const Error& e) {
+        port_.message(QStringLiteral("Erro"), e.message(), UserPort::Icon::Error);
+    }
+}
+
+void TFrmTrava::confirmarClick() {
+    // Any of 0 to 999998: a key is good for one ID on one day.
+    const int id = int(QRandomGenerator::global()->bounded(params::chave::kMaiorId + 1));
+    const auto resultado =
+        params::trava::altera(dm_, port_, meses_->currentIndex(), usuario_,
+                              params::chave::Settings::load(dm_.iniPath()), id, pedeChave_);
+    if (resultado == params::trava::Resultado::Cancelada) mostraTrava();
+}
+
+} // namespace sigap

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <ostream>
+
+// Readable failures for Qt text.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
