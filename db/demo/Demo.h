@@ -17,9 +17,9 @@ struct Options {
     int year = 0;  // exercise year; 0 = kDefaultYear
     int scale = 1; // multiplies the movement volumes (and the municipality's size)
     quint64 seed = 20110101;
-    bool faults = false;       // seed one fault per stop of the export run (see Fault)
-    bool logFaults = false;    // seed one fault per entry the files log; no stop
-    bool crossFaults = false;  // seed what the check before every export refuses
+    bool faults = false;      // seed one fault per stop of the export run (see Fault)
+    bool logFaults = false;   // seed one fault per entry the files log; no stop
+    bool crossFaults = false; // seed what the check before every export refuses
     // Seed what the trial balance's checks find.
     bool balanceFaults = false;
     bool restosFaults = false; // seed restos without or with invalid prior-year classification

@@ -17,15 +17,7 @@ struct Seed {
     bool stopsExport = false;
 };
 
-} // namespace
-
-QList<Fault> seedRestosFaults(const QString& database, const Exercise& ex) {
-    db::ConnectionSettings settings;
-    settings.database = database;
-    db::Connection connection;
-    connection.open(settings);
-    db::Transaction tr(connection);
-
+QList<Fault> seed(db::Transaction& tr, const Exercise& ex) {
     const Seed seeds[] = {
         {"CODLO_ANT = ?", QString(), true, "sem unidade orçamentária do exercício anterior",
          QStringLiteral("<<  EMPENHOS SEM UNIDADE ORÇAMENTÁRIA  >> "), true},
@@ -48,14 +40,15 @@ QList<Fault> seedRestosFaults(const QString& database, const Exercise& ex) {
     // annulment (annulments follow their commitment when the window closes).
     QList<const Commitment*> restos;
     for (const Commitment& c : ex.commitments)
-        if (c.resto && ex.entityOf(c) == Prefeitura && c.value > 0 && restos.size() < 6)
+        if (c.resto && ex.entityOf(c) == Prefeitura && c.value > 0 &&
+            restos.size() < qsizetype(std::size(seeds)))
             restos << &c;
-    if (restos.size() < int(std::size(seeds)))
+    if (restos.size() < qsizetype(std::size(seeds)))
         throw Error(QStringLiteral("Demonstração: sem restos a pagar bastantes para semear as "
                                    "falhas de classificação."));
 
     QList<Fault> seeded;
-    for (int i = 0; i < int(std::size(seeds)); ++i) {
+    for (qsizetype i = 0; i < restos.size(); ++i) {
         const Seed& s = seeds[i];
         const Commitment& c = *restos[i];
         const Value value = s.value.isNull() ? Value() : Value(s.value);
@@ -66,20 +59,23 @@ QList<Fault> seedRestosFaults(const QString& database, const Exercise& ex) {
         if (s.frespa)
             changeRows(tr, QStringLiteral("update FRESPA set CODLO_ANT = ? where PKEMP = ?"),
                        {value, c.pkemp});
-        Fault f{Fault::Kind::RestosClassification,
-                s.stopsExport ? 1 : 0,
-                s.stopsExport ? QStringList{QStringLiteral("negocios")} : QStringList(),
-                QString::number(c.pkemp),
-                QStringLiteral("resto a pagar nº %1/%2 %3")
-                    .arg(c.nempg)
-                    .arg(c.anoResto)
-                    .arg(QString::fromUtf8(s.what)),
-                s.heading.isEmpty() ? QString() : QStringLiteral("RPAUDESP.TXT"),
-                s.heading};
-        seeded.append(f);
+        seeded.append({Fault::Kind::RestosClassification, s.stopsExport ? 1 : 0,
+                       s.stopsExport ? QStringList{QStringLiteral("negocios")} : QStringList(),
+                       QString::number(c.pkemp),
+                       QStringLiteral("resto a pagar nº %1/%2 %3")
+                           .arg(c.nempg)
+                           .arg(c.anoResto)
+                           .arg(QString::fromUtf8(s.what)),
+                       s.heading.isEmpty() ? QString() : QStringLiteral("RPAUDESP.TXT"),
+                       s.heading});
     }
-    tr.commit();
     return seeded;
+}
+
+} // namespace
+
+QList<Fault> seedRestosFaults(const QString& database, const Exercise& ex) {
+    return seedDatabase(database, [&](db::Transaction& tr) { return seed(tr, ex); });
 }
 
 } // namespace sigap::demo

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-// Pieces the demo's fault seeders (--faults, --log-faults, --cross-faults)
-// share.
+// Pieces the demo's fault seeders (--faults, --log-faults, --cross-faults,
+// --balance-faults, --restos-faults) share.
 namespace sigap::demo {
 
 // A date as the seeders' texts show it.

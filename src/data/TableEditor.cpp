@@ -163,7 +163,8 @@ qsizetype TableEditor::applyUpdates(db::Transaction& transaction) {
         db::Params params;
         for (const QString& f : inserted)
             params << rows_.value(r, f);
-        run(transaction, QStringLiteral("INSERT INTO ") + def_.table + QStringLiteral(" (") +
+        run(transaction,
+            QStringLiteral("INSERT INTO ") + def_.table + QStringLiteral(" (") +
                 inserted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                 QStringList(inserted.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
             params);

@@ -6,9 +6,11 @@ namespace sigap {
 namespace {
 
 QList<RecordSetModel::Column> colunas() {
-    const auto ro = [](const char* field, const char* title, Qt::Alignment a = Qt::AlignLeft) {
+    using F = RecordSetModel::Format;
+    const auto ro = [](const char* field, const char* title, Qt::Alignment a = Qt::AlignLeft,
+                       F format = F::AsStored) {
         return RecordSetModel::Column{QString::fromLatin1(field), QString::fromUtf8(title), true,
-                                      a | Qt::AlignVCenter};
+                                      a | Qt::AlignVCenter, format};
     };
     const auto rw = [](const char* field, const char* title) {
         return RecordSetModel::Column{QString::fromLatin1(field), QString::fromUtf8(title), false,
@@ -16,11 +18,11 @@ QList<RecordSetModel::Column> colunas() {
     };
     return {ro("NEMPG", "Empenho", Qt::AlignRight),
             ro("TPEM", "Tipo", Qt::AlignCenter),
-            ro("DATAE", "Data"),
-            ro("VADEM", "Valor", Qt::AlignRight),
+            ro("DATAE", "Data", Qt::AlignLeft, F::Date),
+            ro("VADEM", "Valor", Qt::AlignRight, F::Money),
             ro("CODIF", "Fornecedor", Qt::AlignRight),
             ro("NEMPGA", "Emp. Anulado", Qt::AlignRight),
-            ro("ANULA", "Anulado", Qt::AlignRight),
+            ro("ANULA", "Anulado", Qt::AlignRight, F::Money),
             rw("CODLO_ANT", "COD. LOC. ANT - F1"),
             rw("CFPRO_ANT", "CFPRO ANT."),
             rw("CATEC_ANT", "CATEC ANT.- F2"),

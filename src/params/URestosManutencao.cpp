@@ -2,9 +2,10 @@
 
 #include "data/DataModule.h"
 #include "data/Error.h"
-#include "params/PickDialog.h"
 #include "params/RestosModel.h"
 #include "params/RestosProblems.h"
+#include "view/ui/LocalizaDespesa.h"
+#include "view/ui/Pesquisa.h"
 #include "widgets/ReportPreview.h"
 #include "widgets/TitlePanel.h"
 #include "widgets/WindowFrame.h"
@@ -25,7 +26,61 @@
 namespace sigap {
 namespace {
 
-using params::restos::Consulta;
+// The DESPES column each list fills.
+QString campoDe(Consulta qual) {
+    switch (qual) {
+    case Consulta::Unidade:
+        return QStringLiteral("CODLO_ANT");
+    case Consulta::Categoria:
+        return QStringLiteral("CATEC_ANT");
+    case Consulta::FonteUso:
+        return QStringLiteral("FRI");
+    case Consulta::FonteGrupo:
+        return QStringLiteral("FRG");
+    case Consulta::FonteCodigo:
+        return QStringLiteral("FRC");
+    case Consulta::FonteDetalhe:
+        return QStringLiteral("FONRO");
+    }
+    return {};
+}
+
+// F1 and F2: the budget-classification search, units beginning with 9 hidden.
+std::optional<QString> classificacao(TDM& dm, UserPort& port, QWidget* parent, bool unidade) {
+    TFrmLocalizadespesa d(dm, port, parent);
+    d.setKind(unidade ? view::ClassificationKind::Unidade : view::ClassificationKind::Categoria);
+    d.setCodeMask(unidade ? QStringLiteral("999999;1;_") : QStringLiteral("9.9.99.99.99;1;_"));
+    d.setCommand(unidade ? QStringLiteral("SELECT * FROM TABUNIDADE INNER JOIN DESDIS ON "
+                                          "DESDIS.CODLO=TABUNIDADE.CODLO ORDER BY "
+                                          "TABUNIDADE.PODER,TABUNIDADE.ORGAO,TABUNIDADE.UNIDADE")
+                         : QStringLiteral("SELECT * FROM TABCATEC ORDER BY CATEGORIA,GRUPO,"
+                                          "MODALIDADE,ELEMENTO,DESDOBRO"));
+    if (unidade) d.setFilter(QStringLiteral("codlo"), QStringLiteral("9"));
+    if (d.exec() != QDialog::Accepted || !d.currentRow()) return std::nullopt;
+    return d.text(unidade ? QStringLiteral("codlo") : QStringLiteral("catec"));
+}
+
+// The four source-of-funds lists: the text search over the table of that name.
+std::optional<QString> fonte(TDM& dm, UserPort& port, QWidget* parent, Consulta qual) {
+    struct Lista {
+        const char* tabela;
+        const char* campo;
+        const char* comando;
+    };
+    const Lista l =
+        qual == Consulta::FonteUso     ? Lista{"FONINDUSO", "DESCRICAO", "select * from foninduso"}
+        : qual == Consulta::FonteGrupo ? Lista{"Fongrupo", "FongrupoDesc", "select * from fongrupo"}
+        : qual == Consulta::FonteCodigo
+            ? Lista{"Foncodigo", "FoncodigoDesc", "select * from Foncodigo"}
+            : Lista{"FONRO", "DESCRICAO", "select * from FONRO"};
+    Tfrmpesquisa d(dm, port, parent);
+    d.TABELA = QString::fromLatin1(l.tabela);
+    d.CAMPO = QString::fromLatin1(l.campo);
+    d.openCommand(QString::fromLatin1(l.comando));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    // The code column is named like the table.
+    return d.text(d.TABELA);
+}
 
 // The host's edit masks of the three classification columns.
 class MaskDelegate : public QStyledItemDelegate {
@@ -143,10 +198,10 @@ TfrmrestosManu::TfrmrestosManu(TDM& dm, UserPort& port, QWidget* parent)
     resize(1200, 720);
 
     preview_ = [this](const report::Document& doc) { previewReport(doc, this); };
-    pick_ = [this](const params::restos::Codigos& codigos) {
-        PickDialog d(QStringLiteral("PESQUISA..."), codigos.colunas, codigos.linhas,
-                     codigos.colunaDescricao, this);
-        return d.exec() == QDialog::Accepted ? d.chosen(codigos.colunaCodigo) : QString();
+    pick_ = [this](Consulta qual) {
+        return qual == Consulta::Unidade || qual == Consulta::Categoria
+                   ? classificacao(dm_, port_, this, qual == Consulta::Unidade)
+                   : fonte(dm_, port_, this, qual);
     };
 }
 
@@ -246,28 +301,22 @@ void TfrmrestosManu::imprimirClick() {
 void TfrmrestosManu::consulta(Consulta qual) {
     const qsizetype r = currentRecord();
     if (r < 0) return;
-    params::restos::Codigos codigos;
-    try {
-        codigos = params::restos::consulta(dm_, qual);
-    } catch (const Error& e) {
-        port_.message(QStringLiteral("Erro"), e.message(), UserPort::Icon::Error);
-        return;
-    }
     const bool editando = rows_.isRowChanged(r);
-    const QString escolhido = pick_(codigos);
-    if (escolhido.isEmpty()) return;
+    const std::optional<QString> escolhido = pick_(qual);
+    if (!escolhido) return;
     const bool f1f2 = qual == Consulta::Unidade || qual == Consulta::Categoria;
     // F1 and F2 leave a row being edited as it is; the lists save at once.
     if (f1f2 && editando) return;
+    const QString campo = campoDe(qual);
     try {
-        rows_.setValue(r, codigos.campo, escolhido);
+        rows_.setValue(r, campo, *escolhido);
     } catch (const Error& e) {
         port_.message(QStringLiteral("Erro"), e.message(), UserPort::Icon::Error);
         return;
     }
     if (!f1f2) grava(r);
     model_->reload();
-    grid_->setCurrentIndex(sorted_->index(gridRowOf(r), model_->columnOf(codigos.campo)));
+    grid_->setCurrentIndex(sorted_->index(gridRowOf(r), model_->columnOf(campo)));
 }
 
 bool TfrmrestosManu::eventFilter(QObject* watched, QEvent* event) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/TableEditor.h"
-#include "params/RestosLookups.h"
 #include "params/RestosMaintenance.h"
 #include "report/Report.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -16,6 +16,10 @@ class QTableView;
 namespace sigap {
 
 class TDM;
+
+// The lists the restos window picks a code from: the unit (F1), the category
+// (F2) and the four parts of the source of funds.
+enum class Consulta { Unidade, Categoria, FonteUso, FonteGrupo, FonteCodigo, FonteDetalhe };
 class UserPort;
 class RestosModel;
 
@@ -40,14 +44,16 @@ public:
     void setPreview(std::function<void(const report::Document&)> preview) {
         preview_ = std::move(preview);
     }
-    using Pick = std::function<QString(const params::restos::Codigos&)>;
+    // The code chosen; nothing when cancelled, or when F1 or F2 confirm an
+    // empty list. The source-of-funds lists hand back an empty code then.
+    using Pick = std::function<std::optional<QString>(Consulta)>;
     void setPick(Pick pick) { pick_ = std::move(pick); }
 
     void confirmarClick();
     void corrigirClick();
     void imprimirClick();
     // F1, F2 and the four source-of-funds lists.
-    void consulta(params::restos::Consulta qual);
+    void consulta(Consulta qual);
 
     void done(int result) override;
 

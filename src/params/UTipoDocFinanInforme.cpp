@@ -31,10 +31,25 @@ struct TFrmTipoDocFinanInforme::Tab {
 
 namespace {
 
+// Money and days shown as the host shows them.
+RecordSetModel::Format formatOf(const params::tipodoc::Aba& aba, const QString& campo) {
+    for (const Field& f : aba.definicao.fields) {
+        if (f.name.compare(campo, Qt::CaseInsensitive) != 0) continue;
+        if (f.type == FieldType::Currency) return RecordSetModel::Format::Money;
+        if (f.type == FieldType::Date) return RecordSetModel::Format::Date;
+    }
+    return RecordSetModel::Format::AsStored;
+}
+
 QList<RecordSetModel::Column> columnsOf(const params::tipodoc::Aba& aba) {
     QList<RecordSetModel::Column> out;
-    for (const params::tipodoc::Coluna& c : aba.colunas)
-        out.append({c.campo, c.titulo, !c.editavel});
+    for (const params::tipodoc::Coluna& c : aba.colunas) {
+        const RecordSetModel::Format format = formatOf(aba, c.campo);
+        out.append({c.campo, c.titulo, !c.editavel,
+                    (format == RecordSetModel::Format::Money ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignVCenter,
+                    format});
+    }
     return out;
 }
 

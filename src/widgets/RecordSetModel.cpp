@@ -62,17 +62,7 @@ int RecordSetModel::columnCount(const QModelIndex& parent) const {
 QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
-    case Qt::DisplayRole: {
-        // Money as "1.234,50"; a moment at midnight as its day, as the host shows them.
-        const Value& v = set_.value(index.row(), columns_[index.column()].field);
-        if (v.type() == Value::Type::Numeric &&
-            set_.rows().fields()[set_.rows().field(columns_[index.column()].field)].type ==
-                FieldType::Currency)
-            return v.toAmount().toBrazilian(2);
-        if (v.type() == Value::Type::Timestamp && v.toDateTime().time() == QTime(0, 0))
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        return v.toString();
-    }
+    case Qt::DisplayRole:
     case Qt::EditRole:
         // Text also for numbers: the editor stays a line, which may be left blank.
         return shown(set_.value(index.row(), columns_[index.column()].field),

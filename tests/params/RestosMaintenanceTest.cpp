@@ -1,5 +1,4 @@
 #include "params/RestosMaintenance.h"
-#include "params/RestosLookups.h"
 #include "params/RestosSample.h"
 
 using namespace sigap;
@@ -172,21 +171,6 @@ TEST_F(RestosMaintenance, ClosingCopiesTheClassificationToTheAnnulments) {
     EXPECT_EQ(classificacao(13), "888888|88|8");
     EXPECT_EQ(classificacao(14), "020101|" + kFull + "|3.3.90.39.01");
     EXPECT_EQ(column("select CODLO_ANT from DESPES where PKEMP = 21"), "X");
-}
-
-TEST_F(RestosMaintenance, LookupsOfTheWindow) {
-    inst.execute("insert into DESDIS (FICHA, EMPRESA, EXTRA, CODLO) values (4, 1, 'N', '020101')");
-    inst.execute("insert into TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) values ('990101', "
-                 "'99', '01', '01', 'EXTRA')");
-    inst.execute("insert into DESDIS (FICHA, EMPRESA, EXTRA, CODLO) values (5, 1, 'N', '990101')");
-    const Codigos unidades = consulta(dm, Consulta::Unidade);
-    EXPECT_EQ(unidades.campo, "CODLO_ANT");
-    EXPECT_EQ(unidades.colunas.mid(0, 2), (QStringList{"Código", "Descrição"}));
-    ASSERT_EQ(unidades.linhas.size(), 1); // once, and not the 9 units
-    EXPECT_EQ(unidades.linhas[0].value(unidades.colunaCodigo), "020101");
-    const Codigos categorias = consulta(dm, Consulta::Categoria);
-    EXPECT_EQ(categorias.linhas.size(), 2);
-    EXPECT_EQ(consulta(dm, Consulta::FonteDetalhe).campo, "FONRO");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "ui/UiSupport.h"
+#include "view/ui/LocalizaDespesa.h"
 #include "widgets/WaitWindows.h"
 
 #include <QAbstractButton>
@@ -253,7 +254,7 @@ TEST_F(MaintenanceWindows, RestosGridMarksAndSavesRowByRow) {
     EXPECT_EQ(stored("select FRG from DESPES where PKEMP = 11"), "1");
 
     // F1 on a row being edited leaves it as it is, whatever is chosen.
-    w->setPick([](const params::restos::Codigos& c) { return c.linhas.first().first(); });
+    w->setPick([](Consulta) { return std::optional<QString>(QStringLiteral("020101")); });
     key(grid, Qt::Key_F1);
     EXPECT_TRUE(w->rows().value(1, "CODLO_ANT").isNull());
     // Mended by hand, "&Confirmar" saves it.
@@ -263,6 +264,11 @@ TEST_F(MaintenanceWindows, RestosGridMarksAndSavesRowByRow) {
     EXPECT_EQ(stored("select CODLO_ANT || FRG || CATEC_ANT from DESPES where PKEMP = 11"),
               "02010123.3.90.39.01");
     EXPECT_NE(colour(1, "CATEC_ANT"), RestosModel::kErro);
+
+    // A source-of-funds list saves the row at once.
+    w->setPick([](Consulta) { return std::optional<QString>(QStringLiteral("3")); });
+    w->consulta(Consulta::FonteGrupo);
+    EXPECT_EQ(stored("select FRG from DESPES where PKEMP = 11"), "3");
 
     // "&Imprimir" writes the list and hands its printout to the preview.
     QString printed;
@@ -276,6 +282,34 @@ TEST_F(MaintenanceWindows, RestosGridMarksAndSavesRowByRow) {
     EXPECT_EQ(stored("select CODLO_ANT || CATEC_ANT from DESPES where PKEMP = 12"),
               "0201013.3.90.39.01");
     delete w;
+}
+
+// F1 opens the classification search over this exercise's units, those
+// beginning with 9 hidden; its choice goes to the row, still to be saved.
+TEST_F(MaintenanceWindows, F1PicksTheUnitInTheClassificationSearch) {
+    resto(10, 40, "null", "'3.3.90.39.01'", "0");
+    inst.execute("insert into TABUNIDADE (CODLO, NOME) values ('990101', 'EXTRA')");
+    inst.execute("insert into DESDIS (FICHA, EMPRESA, EXTRA, CODLO) values (3, 1, 'N', '990101')");
+    TfrmrestosManu w(dm, port);
+    w.show();
+    w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
+    QStringList listed;
+    whenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<TFrmLocalizadespesa*>(modal);
+        if (!d) {
+            modal->close();
+            return;
+        }
+        const view::LookupRows& rows = d->model()->rows();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            listed << rows.value(r, "codlo").toString();
+        d->ok()->click();
+    });
+    key(w.grid(), Qt::Key_F1);
+    EXPECT_EQ(listed, QStringList{"020101"});
+    EXPECT_EQ(w.rows().value(0, "CODLO_ANT").toString(), "020101");
+    EXPECT_TRUE(w.rows().isRowChanged(0));
+    EXPECT_EQ(stored("select CODLO_ANT from DESPES where PKEMP = 10"), "-");
 }
 
 TEST_F(MaintenanceWindows, LockWindowShowsTheLockAndAsksForTheKey) {

@@ -107,18 +107,17 @@ int runDemo(const Args& args) {
     // stdout keeps only the path; where each fault shows goes to stderr.
     for (const demo::Fault& f : faults) {
         const bool restos = f.kind == demo::Fault::Kind::RestosClassification && f.month == 0;
-        const QString where = f.balanceType >= 0
-                                  ? QStringLiteral("balancete --month %1 --type %2 --entity %3")
-                                        .arg(f.month)
-                                        .arg(f.balanceType)
-                                        .arg(f.entity)
-                              : restos
-                                  ? (f.file.isEmpty() ? QStringLiteral("Restos à Pagar")
-                                                      : QStringLiteral("sigap restos --relatorio"))
-                              : f.month == 0 ? QStringLiteral("lista de entidades")
-                                             : QStringLiteral("--entity 01 --month %1 --groups %2")
-                                                   .arg(f.month, 2, 10, QChar(u'0'))
-                                                   .arg(f.groups.join(u','));
+        const QString where =
+            f.balanceType >= 0 ? QStringLiteral("balancete --month %1 --type %2 --entity %3")
+                                     .arg(f.month)
+                                     .arg(f.balanceType)
+                                     .arg(f.entity)
+            : restos       ? (f.file.isEmpty() ? QStringLiteral("Restos à Pagar")
+                                               : QStringLiteral("sigap restos --relatorio"))
+            : f.month == 0 ? QStringLiteral("lista de entidades")
+                           : QStringLiteral("--entity 01 --month %1 --groups %2")
+                                 .arg(f.month, 2, 10, QChar(u'0'))
+                                 .arg(f.groups.join(u','));
         const QString logged =
             !f.file.isEmpty()          ? QStringLiteral(" → %1: %2").arg(f.file, f.description)
             : !f.description.isEmpty() ? QStringLiteral(" → TCE/RO: %1").arg(f.description)

@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     const QString command = words.takeFirst();
     try {
         if (command == QLatin1String("demo"))
-            return runDemo(Args(words, {"ini", "year", "scale"},
-                                {"faults", "log-faults", "cross-faults", "balance-faults",
-                                 "restos-faults"}));
+            return runDemo(
+                Args(words, {"ini", "year", "scale"},
+                     {"faults", "log-faults", "cross-faults", "balance-faults", "restos-faults"}));
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
         if (command == QLatin1String("export"))

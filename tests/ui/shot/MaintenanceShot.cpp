@@ -1,11 +1,8 @@
 // Opens each maintenance window on an installation (a demo's sirca.ini) and
 // saves it as pictures in OUTDIR: liquidacao.png (with the proposal),
-// restos.png, consulta.png (F1), tipodoc.png and one per tab, trava.png and
-// senha.png.
+// restos.png, tipodoc.png and one per tab, trava.png and senha.png.
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "params/PickDialog.h"
-#include "params/RestosLookups.h"
 #include "params/ULiquidacao.h"
 #include "params/URestosManutencao.h"
 #include "params/USenhaTrava.h"
@@ -59,13 +56,6 @@ int main(int argc, char** argv) {
         restos.resize(1280, 720);
         ok = save(restos, dir, "restos.png") && ok;
         restos.hide();
-
-        const params::restos::Codigos unidades =
-            params::restos::consulta(dm, params::restos::Consulta::Unidade);
-        PickDialog consulta(QStringLiteral("PESQUISA..."), unidades.colunas, unidades.linhas,
-                            unidades.colunaDescricao);
-        ok = save(consulta, dir, "consulta.png") && ok;
-        consulta.hide();
 
         TFrmTipoDocFinanInforme tipos(dm, port);
         tipos.resize(1200, 600);
