@@ -1,14 +1,20 @@
 // Opens the councillor, document, authorization, source-of-funds and LRF
-// windows and the XML viewer on an installation and saves each as a picture in
-// a folder: sigap_windows_shot SIRCA_INI OUT_DIR [XML_FILE].
+// windows, the liquidation numbering, restos, document-type and lock windows
+// and the XML viewer on an installation and saves each as a picture in a
+// folder: sigap_windows_shot SIRCA_INI OUT_DIR [XML_FILE].
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
 #include "params/CadNotas.h"
 #include "params/LiquidationDocuments.h"
 #include "params/UComprovanteLiquidacao.h"
 #include "params/UFONRO.h"
+#include "params/ULiquidacao.h"
 #include "params/UNotaConfig.h"
 #include "params/UPubLRF.h"
+#include "params/URestosManutencao.h"
+#include "params/USenhaTrava.h"
+#include "params/UTipoDocFinanInforme.h"
+#include "params/UTrava.h"
 #include "params/Vereador.h"
 #include "view/ui/XmlEditForm.h"
 #include "view/ui/XmlLinesView.h"
@@ -17,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -99,6 +106,36 @@ int main(int argc, char** argv) {
         lrf.showList(QStringLiteral("TipoComunic"));
         save(lrf, dir, "publicacao-lrf-lista");
         lrf.listPanel()->hide();
+
+        TFrmLiquidacao liquidacao(dm, port);
+        liquidacao.resize(820, 620);
+        liquidacao.show();
+        liquidacao.corrigir()->click();
+        save(liquidacao, dir, "liquidacao-proposta");
+
+        TfrmrestosManu restos(dm, port);
+        restos.resize(1280, 720);
+        restos.show();
+        save(restos, dir, "restos");
+
+        TFrmTipoDocFinanInforme tipos(dm, port);
+        tipos.resize(1200, 600);
+        tipos.show();
+        for (int t = 0; t < tipos.tabs()->count(); ++t) {
+            tipos.tabs()->setCurrentIndex(t);
+            save(tipos, dir, qPrintable(QStringLiteral("tipo-doc-%1").arg(t)));
+        }
+        tipos.tabs()->setCurrentIndex(0);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(tipos.grid(0), &f1);
+        save(tipos, dir, "tipo-doc-lista");
+
+        TFrmTrava trava(dm, port, QStringLiteral("demonstração"));
+        trava.show();
+        save(trava, dir, "trava");
+        TFrmSenhaTrava senha(123456, QDate::currentDate());
+        senha.show();
+        save(senha, dir, "trava-liberacao");
 
         if (argc > 3) {
             TFormXmlEdit viewer(port, dm.VarLocalArquivos);
