@@ -24,15 +24,15 @@ protected:
         resto(16, 101, db::Value(), db::Value(), db::Value(), "-20", 10);
         resto(17, 107, db::Value(), db::Value(), "3.3.90.88.01", "0");
     }
-    static QString linha(const char* nempg, const char* valor, const QString& entre = "  ") {
+    // A commitment's line: what stands between its date and its value
+    // differs by section (one space, two, or the category between two).
+    static QString linha(const char* nempg, const QString& meio, const char* valor) {
         return QStringLiteral(" EMPENHO N ->%1 01/03/2022%2%3 FORNECEDOR & CIA LTDA")
-            .arg(QString::fromLatin1(nempg).leftJustified(10, u' '), entre,
+            .arg(QString::fromLatin1(nempg).leftJustified(10, u' '), meio,
                  QString::fromLatin1(valor).rightJustified(15, u' '));
     }
     static QString comCategoria(const char* nempg, const char* catec, const char* valor) {
-        return QStringLiteral(" EMPENHO N ->%1 01/03/2022  %2  %3 FORNECEDOR & CIA LTDA")
-            .arg(QString::fromLatin1(nempg).leftJustified(10, u' '), QString::fromLatin1(catec),
-                 QString::fromLatin1(valor).rightJustified(15, u' '));
+        return linha(nempg, "  " + QString::fromLatin1(catec) + "  ", valor);
     }
 };
 
@@ -43,21 +43,21 @@ TEST_F(RestosProblems, SectionsAndLinesOfTheList) {
     const QStringList expected = {
         "<<  EMPENHOS SEM UNIDADE ORÇAMENTÁRIA  >> ",
         corrigir + "A UNIDADE ORÇAMENTÁRIA DOS EMPENHOS A SEGUIR...",
-        linha("101", "1.234,50", " "),
+        linha("101", " ", "1.234,50"),
         "",
         "<<  EMPENHOS SEM FUNCIONAL PROGRAMÁTICA  >> ",
         corrigir + "A FUNCIONAL DOS EMPENHOS A SEGUIR...",
-        linha("102", "98.765.432,10"),
+        linha("102", "  ", "98.765.432,10"),
         "",
         "<<  EMPENHOS SEM CATEGORIA ECÔNOMICA  >> ",
         corrigir + "A CATEGORIA DOS EMPENHOS A SEGUIR...",
-        linha("103", "0,50"),
+        linha("103", "  ", "0,50"),
         "",
         "",
         "<<  EMPENHOS COM UNIDADE ORÇAMENTÁRIA INVÁLIDA >> ",
         corrigir + "A UNIDADE ORÇAMENTÁRIA VÁLIDA PARA O EXERCÍCIO .. ",
         "",
-        linha("104", "1.234,50"),
+        linha("104", "  ", "1.234,50"),
         "",
         "<<  FUNCIONAL INVÁLIDA () >> ",
         comCategoria("102", "3.3.90.39.01", "98.765.432,10"),
