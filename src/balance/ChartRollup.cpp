@@ -1,5 +1,6 @@
 #include "balance/ChartRollup.h"
 
+#include "data/Error.h"
 #include "data/Firebird.h"
 
 namespace sigap::balance {
@@ -51,8 +52,16 @@ bool ChartRollup::add(Totals& totals, const QString& balco, qint64 ug, Sums sums
     if (it == targets_.constEnd()) return false;
     for (const int code : *it) {
         Sums& s = totals[key(ug, code)];
-        s.debit += sums.debit;
-        s.credit += sums.credit;
+        try {
+            s.debit += sums.debit;
+            s.credit += sums.credit;
+        } catch (const Error&) {
+            throw Error(QStringLiteral("Estouro numérico no balancete: a conta %1 (entidade %2) "
+                                       "passa do maior valor que o balancete guarda ao somar os "
+                                       "lançamentos da conta %3.\rVerifique os valores lançados "
+                                       "na conta %3 no diário (CONDIA_TCE).")
+                            .arg(codes_[code], QString::number(ug), balco.trimmed()));
+        }
     }
     return true;
 }

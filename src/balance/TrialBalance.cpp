@@ -61,6 +61,13 @@ Period closingPeriod(int month, QDate closing) {
     return p;
 }
 
+Error overflow(const QString& what, const QString& balco) {
+    return Error(QStringLiteral("Estouro numérico no balancete: %1 passa do maior valor que o "
+                                "balancete guarda.\rVerifique os valores lançados na conta %2 no "
+                                "diário (CONDIA_TCE).")
+                     .arg(what, balco));
+}
+
 // One grouped scan of the journal: totals per posted account and entity,
 // rolled up through the chart. `dates` holds "?" for the dates given.
 Totals scan(db::Transaction& tr, const ChartRollup& chart, BalanceType type, const QString& entity,
@@ -87,9 +94,17 @@ Totals scan(db::Transaction& tr, const ChartRollup& chart, BalanceType type, con
     q.open(params);
     const int sumAt = consolidated ? 1 : 2;
     while (q.next()) {
+        const QString balco = q.value(0).toString();
         const qint64 ug = consolidated ? 0 : q.value(1).toInt();
-        chart.add(totals, q.value(0).toString(), ug,
-                  {q.value(sumAt).toAmountOrZero(), q.value(sumAt + 1).toAmountOrZero()});
+        Sums sums;
+        try {
+            sums = {q.value(sumAt).toAmountOrZero(), q.value(sumAt + 1).toAmountOrZero()};
+        } catch (const Error&) {
+            throw overflow(QStringLiteral("a soma dos lançamentos da conta %1 (entidade %2)")
+                               .arg(balco.trimmed(), QString::number(ug)),
+                           balco.trimmed());
+        }
+        chart.add(totals, balco, ug, sums);
     }
     return totals;
 }
@@ -104,21 +119,39 @@ std::vector<Row> balanceRows(const ChartRollup& chart, const Totals& opening,
                              const Totals& movement) {
     std::vector<Row> rows;
     rows.reserve(size_t(opening.size() + movement.size()));
+    const auto push = [&](quint64 key, Amount saldo, Sums m) {
+        const qint64 ug = ChartRollup::ugOf(key);
+        const QString& balco = chart.code(ChartRollup::codeOf(key));
+        try {
+            rows.push_back({ug, balco, saldo, m.debit, m.credit, saldo + m.debit - m.credit});
+        } catch (const Error&) {
+            throw overflow(QStringLiteral("o saldo final da conta %1 (entidade %2)")
+                               .arg(balco, QString::number(ug)),
+                           balco);
+        }
+    };
     for (auto it = opening.cbegin(); it != opening.cend(); ++it) {
-        const Amount saldo = it->debit - it->credit;
-        const Sums m = movement.value(it.key());
-        rows.push_back({ChartRollup::ugOf(it.key()), chart.code(ChartRollup::codeOf(it.key())),
-                        saldo, m.debit, m.credit, saldo + m.debit - m.credit});
+        Amount saldo;
+        try {
+            saldo = it->debit - it->credit;
+        } catch (const Error&) {
+            const QString& balco = chart.code(ChartRollup::codeOf(it.key()));
+            throw overflow(QStringLiteral("o saldo inicial da conta %1 (entidade %2)")
+                               .arg(balco, QString::number(ChartRollup::ugOf(it.key()))),
+                           balco);
+        }
+        push(it.key(), saldo, movement.value(it.key()));
     }
     for (auto it = movement.cbegin(); it != movement.cend(); ++it)
-        if (!opening.contains(it.key()))
-            rows.push_back({ChartRollup::ugOf(it.key()), chart.code(ChartRollup::codeOf(it.key())),
-                            Amount(), it->debit, it->credit, it->debit - it->credit});
+        if (!opening.contains(it.key())) push(it.key(), Amount(), *it);
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         return a.ug != b.ug ? a.ug < b.ug : a.balco < b.balco;
     });
     return rows;
 }
+
+// Rows written between two looks at the stop flag.
+constexpr qsizetype kStopCheckEveryRows = 256;
 
 BalanceResult refuse(UserPort& port, BalanceResult::Outcome outcome, const QString& title,
                      const QString& text) {
@@ -180,13 +213,20 @@ BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType t
     }
     port.progress(0, 3);
 
+    // Nothing of the run is kept: the transaction rolls back on the way out.
+    const auto stopped = [&] {
+        return refuse(port, Outcome::Stopped, attention, kCalculoInterrompido);
+    };
     const ChartRollup chart(tr);
+    if (port.stopRequested()) return stopped();
     const Totals opening = scan(tr, chart, type, entity, QStringLiteral("DATAE < ?"),
                                 period.openingEntries, {period.openingBefore});
     port.progress(1, 3);
+    if (port.stopRequested()) return stopped();
     const Totals movement = scan(tr, chart, type, entity, QStringLiteral("DATAE BETWEEN ? AND ?"),
                                  period.movementEntries, {period.from, period.to});
     port.progress(2, 3);
+    if (port.stopRequested()) return stopped();
     const std::vector<Row> rows = balanceRows(chart, opening, movement);
 
     // Replace the period's rows of this scope; rows of period -1, of other
@@ -210,7 +250,9 @@ BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType t
     db::Query insert(tr,
                      QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, "
                                     "DEBIT, CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    qsizetype written = 0;
     for (const Row& r : rows) {
+        if (++written % kStopCheckEveryRows == 0 && port.stopRequested()) return stopped();
         try {
             insert.execute({month, r.ug, r.balco, r.saldoInicial, r.debit, r.credi, r.saldoFinal});
         } catch (const db::DbError& e) {
@@ -218,6 +260,7 @@ BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType t
             return refuse(port, Outcome::WriteRefused, attention, operacaoCancelada(e.message()));
         }
     }
+    if (port.stopRequested()) return stopped();
     tr.commit();
     port.progress(3, 3);
 

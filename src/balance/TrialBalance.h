@@ -33,7 +33,8 @@ struct BalanceResult {
         ChartNotPrepared, // a chart account without N1
         NoClosing,        // period 13 without a finalisation posting
         NoFinalisation,   // period 14 without a finalisation posting
-        WriteRefused      // the database refused a row; nothing of the run kept
+        WriteRefused,     // the database refused a row; nothing of the run kept
+        Stopped           // the port asked to stop; nothing of the run kept
     };
 
     Outcome outcome = Outcome::Stored;
@@ -48,7 +49,8 @@ struct BalanceResult {
 // of every account, at every level of the chart, for period `month` (0..14) and
 // replaces the stored rows of that period and scope in one transaction. When it
 // stores nothing it has shown why through `port` and the stored balance is as
-// it was. `entity` is the text the user typed; it is only ever bound as a
+// it was. A stop request of the port is seen between the steps and every few
+// rows written, up to the commit. `entity` is the text the user typed; it is only ever bound as a
 // parameter (a text that is not a whole number is the database's conversion
 // error, thrown as db::DbError like every database failure outside the writes).
 BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
@@ -69,6 +71,8 @@ inline const QString kSemEncerramento =
 inline const QString kSemFinalizacao =
     QStringLiteral("Não foi encontrado nenhum lançamento de finalização! Portanto não será "
                    "possível calcular o balancete!");
+inline const QString kCalculoInterrompido =
+    QStringLiteral("Cálculo do balancete interrompido! Nenhuma linha foi gravada.");
 // The text shown when the database refuses a row.
 QString operacaoCancelada(const QString& databaseMessage);
 

@@ -26,8 +26,11 @@ public:
     // caller shows kMissingClientMessage and ends the program.
     bool clientAvailable(QString* detail = nullptr) const;
 
-    // Connects `Conexao` to the current year's database. Also sets the default
-    // output folder (`VarLocalServidor`) and creates it when missing.
+    // Connects `Conexao` to the current year's database and sets the default
+    // output folder (`VarLocalServidor`, created only by a run that writes
+    // there). Refuses an unusable sirca.ini (checkHostConfig) and a database
+    // whose exercise (CADCLI.MEXER) is not the ini's Ano; every failure is a
+    // sigap::Error saying what and where.
     void connectCurrent();
     // Connects `Conexao_Ant` to the previous year's database.
     void connectPrevious();

@@ -1,11 +1,11 @@
 #include "data/DataPacket.h"
 
 #include "data/Error.h"
+#include "data/SafeFile.h"
 #include "data/Win1252.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -51,11 +51,21 @@ FieldType typeFromFile(const QString& fieldtype, const QString& subtype) {
     return FieldType::Text; // anything else is kept as its text
 }
 
+// A code point XML 1.0 can carry, even as a character reference.
+bool xmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 // XML attribute text; non-ASCII as character references, so the file reads the
-// same whatever encoding a reader assumes.
+// same whatever encoding a reader assumes. What XML 1.0 cannot carry (control
+// characters, a lone surrogate) is dropped: the file must stay readable.
 void appendAttr(QByteArray& out, const QString& value) {
-    for (QChar ch : value) {
-        const char16_t c = ch.unicode();
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = value[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && value[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), value[++i].unicode());
         switch (c) {
         case '&':
             out += "&amp;";
@@ -81,9 +91,8 @@ void appendAttr(QByteArray& out, const QString& value) {
         default:
             if (c >= 0x20 && c < 0x80)
                 out += char(c);
-            else if (c >= 0x20 || c == 0)
-                out += "&#" + QByteArray::number(int(c)) + ';';
-            // other control characters cannot be carried by XML 1.0: dropped
+            else if (xmlChar(c))
+                out += "&#" + QByteArray::number(uint(c)) + ';';
         }
     }
 }
@@ -305,17 +314,9 @@ QByteArray serialize(const RecordSet& set) {
 }
 
 void save(const RecordSet& set, const QString& path) {
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok)
-        writePacket(set, [&](const QByteArray& chunk) {
-            if (ok && f.write(chunk) != chunk.size()) ok = false;
-        });
-    if (!ok || !f.commit()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, why));
-    }
+    SafeFile f(path);
+    writePacket(set, [&](const QByteArray& chunk) { f.write(chunk); });
+    f.commit();
 }
 
 RecordSet load(const QString& path) {

@@ -35,6 +35,34 @@ void showBlock(const QString& message, UserPort& port, const BlockReader& readBl
 
 } // namespace
 
+QString connectionProblem(const QString& engineText, const QString& database) {
+    const QString upper = upperAscii(engineText);
+    const auto has = [&](const char16_t* text) { return upper.contains(QStringView(text)); };
+    QString what;
+    if (has(u"ALREADY OPENED WITH ENGINE INSTANCE") || has(u"DEVICE OR RESOURCE BUSY") ||
+        (has(u"\"LOCK\" OPERATION") && has(u"I/O ERROR")))
+        what = QStringLiteral("A base de dados %1 está aberta por outro programa (um servidor "
+                              "Firebird ou outra instalação do sistema).\rFeche esse programa, ou "
+                              "informe esse servidor em Servidor no sirca.ini, e tente novamente.");
+    else if (has(u"NO SUCH FILE OR DIRECTORY"))
+        what =
+            QStringLiteral("A base de dados %1 não foi encontrada.\rVerifique Caminho_Base_Dados "
+                           "e Ano no sirca.ini.");
+    else if (has(u"NETWORK REQUEST TO HOST") || has(u"UNABLE TO COMPLETE NETWORK REQUEST") ||
+             has(u"FAILED TO ESTABLISH A CONNECTION") || has(u"CONNECTION REFUSED"))
+        what = QStringLiteral("O servidor da base de dados %1 não respondeu.\rVerifique Servidor "
+                              "no sirca.ini e se o servidor Firebird está ligado e acessível.");
+    else if (has(u"USER NAME AND PASSWORD ARE NOT DEFINED"))
+        what = QStringLiteral("O servidor recusou o usuário da base de dados %1.\rVerifique "
+                              "Usuario e Senha no sirca.ini.");
+    else if (has(u"PERMISSION DENIED"))
+        what = QStringLiteral("Sem permissão para abrir a base de dados %1.\rPeça acesso de "
+                              "leitura e gravação ao arquivo e à sua pasta.");
+    else
+        what = QStringLiteral("Não foi possível abrir a base de dados %1.");
+    return what.arg(database) + QStringLiteral("\r(Firebird: ") + engineText.simplified() + u')';
+}
+
 QString upperAscii(const QString& text) {
     QString out = text;
     for (QChar& c : out)

@@ -35,6 +35,12 @@ struct DbErrorOutcome {
                                             const BlockReader& readBlock);
 [[nodiscard]] DbErrorOutcome trataErroBanco(const QString& message, UserPort& port, const TDM& dm);
 
+// The engine's refusal to open `database`, in words that name the database
+// and the way out (a file that is not there, a database held by another
+// program, a server that does not answer, a login refused); the engine's own
+// text follows for support.
+QString connectionProblem(const QString& engineText, const QString& database);
+
 // Upper case of the letters A-Z only, as the host compares: accented letters
 // keep their case.
 QString upperAscii(const QString& text);

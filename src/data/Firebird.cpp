@@ -18,6 +18,8 @@ namespace {
 constexpr unsigned kDialect = 3;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetWin1252 = 53;
+// How long the engine may take to close its attachments when the program ends.
+constexpr unsigned kShutdownWaitMs = 10000;
 
 QString formatStatus(IMaster* master, IStatus* status) {
     IUtil* util = master->getUtilInterface();
@@ -88,10 +90,24 @@ QByteArray sqlBytes(const QString& sql) {
 
 // ---------------------------------------------------------------- Client
 
+namespace {
+
+struct LoadedClients {
+    QMutex mutex;
+    QHash<QString, Client*> byPath;
+};
+
+LoadedClients& loadedClients() {
+    static LoadedClients clients;
+    return clients;
+}
+
+} // namespace
+
 Client& Client::load(const QString& libraryName) {
-    static QMutex mutex;
-    static QHash<QString, Client*> loaded;
-    const QMutexLocker lock(&mutex);
+    LoadedClients& clients = loadedClients();
+    const QMutexLocker lock(&clients.mutex);
+    QHash<QString, Client*>& loaded = clients.byPath;
     const QString path = platformLibrary(libraryName);
     if (Client* c = loaded.value(path)) return *c;
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
@@ -107,6 +123,23 @@ Client& Client::load(const QString& libraryName) {
     auto* client = new Client(get(), path);
     loaded.insert(path, client);
     return *client;
+}
+
+void Client::shutdownAll() {
+    LoadedClients& clients = loadedClients();
+    const QMutexLocker lock(&clients.mutex);
+    for (Client* client : std::as_const(clients.byPath)) {
+        IMaster* master = client->master();
+        IProvider* provider = master->getDispatcher();
+        try {
+            guarded(master, [&](ThrowStatusWrapper& st) {
+                provider->shutdown(&st, kShutdownWaitMs, fb_shutrsn_app_stopped);
+            });
+        } catch (const Error&) {
+            // Ending anyway: what the engine could not close, the system does.
+        }
+        provider->release();
+    }
 }
 
 // ---------------------------------------------------------------- Connection

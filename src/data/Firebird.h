@@ -45,6 +45,11 @@ class ClientLoadError : public Error {
 class Client {
 public:
     static Client& load(const QString& libraryName);
+    // Closes every attachment and stops the engine's threads of every loaded
+    // client. A program calls it last, once its connections are closed, so
+    // that the engine is not still running while the exit handlers tear the
+    // process down.
+    static void shutdownAll();
     Firebird::IMaster* master() const { return master_; }
     const QString& path() const { return path_; }
 

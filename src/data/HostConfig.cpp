@@ -5,13 +5,36 @@
 #include "data/Paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace sigap {
+namespace {
+
+const QString kSection = QStringLiteral("SIRCA");
+
+// Paths below a folder are composed by appending to it: one written without
+// its final separator gets one, in the style it is written in.
+QString withFinalSeparator(const QString& folder, const QString& separator) {
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
+    return folder + separator;
+}
+
+QString localSeparator(const QString& folder) {
+    return folder.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
+}
+
+bool isYear(const QString& text) {
+    return text.size() == 4 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
 
 HostConfig HostConfig::read(const QString& iniPath) {
     const IniFile ini = IniFile::load(iniPath);
-    const QString s = QStringLiteral("SIRCA");
+    const QString& s = kSection;
     const auto orDefault = [](const QString& v, const QString& def) {
         return v.trimmed().isEmpty() ? def : v;
     };
@@ -22,7 +45,12 @@ HostConfig HostConfig::read(const QString& iniPath) {
     c.servidorTabdef = ini.value(s, QStringLiteral("ServidorTABDEF"), c.servidor);
     c.soServidor = ini.value(s, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
     c.caminhoBaseDados = ini.value(s, QStringLiteral("Caminho_Base_Dados"));
+    c.caminhoBaseDados = withFinalSeparator(
+        c.caminhoBaseDados,
+        c.servidor.isEmpty() ? localSeparator(c.caminhoBaseDados) : c.serverSeparator());
     c.diretorioServidor = ini.value(s, QStringLiteral("Diretorio_Servidor"));
+    c.diretorioServidor =
+        withFinalSeparator(c.diretorioServidor, localSeparator(c.diretorioServidor));
     c.caminhoBaseDadosTabdef =
         ini.value(s, QStringLiteral("Caminho_Base_Dados_TABDEF"), sircaRoot(c.caminhoBaseDados));
     c.dll = orDefault(ini.value(s, QStringLiteral("DLL")), QStringLiteral("fbclient.dll"));
@@ -33,6 +61,36 @@ HostConfig HostConfig::read(const QString& iniPath) {
     c.programFolder = QFileInfo(iniPath).absolutePath();
     if (!c.programFolder.endsWith(u'/')) c.programFolder += u'/';
     return c;
+}
+
+void checkHostConfig(const QString& iniPath) {
+    const QString file = QDir::toNativeSeparators(iniPath);
+    if (!QFileInfo(iniPath).isFile())
+        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(file));
+    const auto refuse = [&](const QString& why) {
+        throw Error(QStringLiteral("Arquivo de configuração inválido: %1\r%2").arg(file, why));
+    };
+    if (!IniFile::load(iniPath).hasSection(kSection))
+        refuse(QStringLiteral("Falta a seção [SIRCA] com Ano e Caminho_Base_Dados. Use o "
+                              "sirca.ini da instalação do SIRCA."));
+    const HostConfig c = HostConfig::read(iniPath);
+    if (c.caminhoBaseDados.trimmed().isEmpty())
+        refuse(QStringLiteral("Caminho_Base_Dados está vazio: informe na seção [SIRCA] a pasta "
+                              "das bases de dados."));
+    if (!isYear(c.ano.trimmed()))
+        refuse(QStringLiteral("Ano deve ser o exercício com quatro dígitos, na seção [SIRCA] "
+                              "(lido: \"%1\").")
+                   .arg(c.ano));
+}
+
+void checkLocalDatabaseFolder(const QString& iniPath) {
+    const HostConfig c = HostConfig::read(iniPath);
+    if (!c.servidor.isEmpty() || isFolderOfThisSystem(c.caminhoBaseDados)) return;
+    throw Error(QStringLiteral("Arquivo de configuração inválido: %1\rCaminho_Base_Dados (%2) não "
+                               "é uma pasta deste computador: sem Servidor, as bases são arquivos "
+                               "locais. Informe a pasta completa das bases neste sistema ou o "
+                               "servidor em Servidor.")
+                    .arg(QDir::toNativeSeparators(iniPath), c.caminhoBaseDados));
 }
 
 QString HostConfig::diretorioServidorOrDefault() const {

@@ -31,6 +31,16 @@ struct HostConfig {
     int year() const;
 };
 
+// Refuses a sirca.ini this program cannot work from, with sigap::Error naming
+// the file, the fault and the way out: a missing file, no [SIRCA] section, no
+// database folder (Caminho_Base_Dados) or an Ano that is not a four-digit
+// year. The paths would otherwise be resolved against the current folder.
+void checkHostConfig(const QString& iniPath);
+// Before opening local databases (no Servidor): refuses a database folder of
+// another system, such as a Windows path on Linux, which the client would take
+// for a server named after the drive letter.
+void checkLocalDatabaseFolder(const QString& iniPath);
+
 // The host's "sirca.ini" beside the running executable.
 QString defaultIniPath();
 

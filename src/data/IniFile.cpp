@@ -1,12 +1,12 @@
 #include "data/IniFile.h"
 
 #include "data/Error.h"
+#include "data/SafeFile.h"
 #include "data/Win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace sigap {
 namespace {
@@ -66,7 +66,10 @@ IniFile IniFile::load(const QString& path) {
         throw Error(QStringLiteral("Não foi possível ler o arquivo de configuração: ") +
                     QDir::toNativeSeparators(path));
 
-    const QString text = win1252::decode(bytes);
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    ini.utf8WithBom_ = bytes.startsWith(kBom);
+    const QString text =
+        ini.utf8WithBom_ ? QString::fromUtf8(bytes.mid(3)) : win1252::decode(bytes);
     bool styleSeen = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -112,6 +115,13 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 
 bool IniFile::contains(const QString& section, const QString& key) const {
     return findKey(section, key) >= 0;
+}
+
+bool IniFile::hasSection(const QString& section) const {
+    QString name;
+    for (const Line& line : lines_)
+        if (sectionOf(line.text, &name) && sameName(name, section)) return true;
+    return false;
 }
 
 void IniFile::insertLine(qsizetype at, const QString& text) {
@@ -164,11 +174,14 @@ void IniFile::save(const QString& path) const {
     for (const Line& line : lines_)
         text += line.text + line.eol;
 
-    const QByteArray bytes = win1252::encode(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const QByteArray bytes =
+        utf8WithBom_ ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : win1252::encode(text);
+    try {
+        saveWhole(path, bytes);
+    } catch (const Error& e) {
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração: ") +
-                    QDir::toNativeSeparators(path));
+                    QDir::toNativeSeparators(path) + QStringLiteral(" (") + e.message() + u')');
+    }
 }
 
 } // namespace sigap

@@ -16,6 +16,7 @@ public:
     // def only when the key is absent; a present but empty key reads as "".
     QString value(const QString& section, const QString& key, const QString& def = {}) const;
     bool contains(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // Replaces the file whole through a temporary file; on failure throws
@@ -33,6 +34,9 @@ private:
 
     QList<Line> lines_;
     QString eol_ = QStringLiteral("\r\n");
+    // Saved by an editor as UTF-8 with its byte-order mark: read and written
+    // back that way.
+    bool utf8WithBom_ = false;
 };
 
 } // namespace sigap

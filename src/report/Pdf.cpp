@@ -1,10 +1,10 @@
 #include "report/Report.h"
 
 #include "data/Error.h"
+#include "data/SafeFile.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace sigap::report {
 
@@ -20,10 +20,11 @@ int savePdf(const QString& path, const Document& doc, const QDateTime& printedAt
         writer.setCreator(QStringLiteral("SIGAP"));
         pages = render(writer, doc, printedAt);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o relatório em %1: %2")
-                        .arg(path, file.errorString()));
+    try {
+        saveWhole(path, bytes);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Não foi possível gravar o relatório: ") + e.message());
+    }
     return pages;
 }
 

@@ -77,8 +77,8 @@ TEST_F(CliExport, ChecksBeforeTheRunExitWithFourAndWriteNothing) {
          "marcar "
          "o flag \"Balanço SIGAP Fechado?\" antes de gerar os arquivos [Não]\n"},
         {{"--entity", "09", "--month", "03", "--orgao", "1", "--unidade", "1"},
-         "Atenção: Empresa não possui código do TCE cadastrado!\nFormulário em Parâmetros, Config. "
-         "da Entidade.\n"},
+         "Atenção: A entidade 09 não existe no cadastro de entidades (TABEMPRESA)!\nEscolha uma "
+         "das entidades cadastradas em Parâmetros, Config. da Entidade.\n"},
     };
     const Value lockBefore = cadcli("TRAVADIARIO");
     for (const auto& c : cases) {

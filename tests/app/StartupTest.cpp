@@ -98,30 +98,60 @@ TEST_F(DemoStartup, ConnectsBothYearsPreparesTheFilesAndRebuildsTheChart) {
 TEST(Startup, CurrentYearFailureEndsTheProgram) {
     struct Case {
         const char* label;
-        QByteArray ini;
+        QByteArray ini; // none: the file is removed
         QString title;
-        QString text;
+        QStringList parts; // "{INI}" and "{T}" stand for the ini and the installation folder
     } cases[] = {
-        {"no database for the year", "[SIRCA]\r\nAno=2030\r\nCaminho_Base_Dados={T}\r\n",
-         QStringLiteral("Erro"), startup::kConnectionFailed},
+        {"no sirca.ini",
+         {},
+         QStringLiteral("Erro"),
+         {startup::kConnectionFailed + QStringLiteral("\r\r"),
+          QStringLiteral("Arquivo de configuração não encontrado: {INI}")}},
+        {"no [SIRCA] section",
+         "Ano=2024\r\nCaminho_Base_Dados={T}\r\n",
+         QStringLiteral("Erro"),
+         {startup::kConnectionFailed + QStringLiteral("\r\r"),
+          QStringLiteral("Arquivo de configuração inválido: {INI}"),
+          QStringLiteral("Falta a seção [SIRCA]")}},
+        {"Windows path on Linux",
+         "[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n",
+         QStringLiteral("Erro"),
+         {startup::kConnectionFailed + QStringLiteral("\r\r"),
+          QStringLiteral("Caminho_Base_Dados (C:\\SIRCA_8\\) não é uma pasta deste computador")}},
+        {"no database for the year",
+         "[SIRCA]\r\nAno=2030\r\nCaminho_Base_Dados={T}\r\n",
+         QStringLiteral("Erro"),
+         {startup::kConnectionFailed + QStringLiteral("\r\r"),
+          QStringLiteral("A base de dados {T}ARQ2030/SIRCA2030.FDB não foi encontrada.")}},
         {"client library missing",
          "[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados={T}\r\nDLL=/nada/libfbclient.so\r\n",
-         kMissingClientTitle, kMissingClientMessage},
+         kMissingClientTitle,
+         {kMissingClientMessage}},
     };
     HostInstallation inst({.previousYear = false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        QFile::remove(inst.iniPath());
         QByteArray ini = c.ini;
-        HostInstallation::writeFile(inst.iniPath(), ini.replace("{T}", inst.folder().toUtf8()));
+        if (!ini.isEmpty())
+            HostInstallation::writeFile(inst.iniPath(), ini.replace("{T}", inst.folder().toUtf8()));
         TDM dm(inst.iniPath());
         ScriptedPort port;
         startup::Installation installation;
         EXPECT_FALSE(startup::connectDatabases(dm, port, installation));
         ASSERT_EQ(port.shown.size(), 1);
         EXPECT_EQ(port.shown[0].title, c.title);
-        EXPECT_EQ(port.shown[0].text, c.text);
+        for (QString part : c.parts) {
+            part.replace(QStringLiteral("{INI}"), QDir::toNativeSeparators(inst.iniPath()));
+            part.replace(QStringLiteral("{T}"), inst.folder());
+            EXPECT_TRUE(port.shown[0].text.contains(part))
+                << port.shown[0].text.toStdString() << "\n  " << part.toStdString();
+        }
+        EXPECT_TRUE(port.shown[0].text.startsWith(c.parts.first()));
         EXPECT_EQ(port.shown[0].icon, UserPort::Icon::Error);
         EXPECT_FALSE(dm.Conexao.isOpen());
+        // A failed start creates no folder of its own.
+        EXPECT_FALSE(QFileInfo::exists(inst.folder() + QStringLiteral("SIGAP")));
     }
 }
 

@@ -349,6 +349,84 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A port whose stop request comes at its n-th look (counting from 0).
+class StopAtCheck : public ScriptedPort {
+public:
+    explicit StopAtCheck(int n) : n_(n) {}
+    bool stopRequested() const override { return looks_++ >= n_; }
+    int looks() const { return looks_; }
+
+private:
+    int n_;
+    mutable int looks_ = 0;
+};
+
+TEST_F(TrialBalanceTest, AStopAtAnyCheckStoresNothing) {
+    ASSERT_TRUE(run(3, BalanceType::Conjunto).stored());
+    // Make the run's result differ from what is stored.
+    post({1, "2011-03-20", 6, "111", "1.00", "0"});
+    post({1, "2011-03-20", 6, "211", "0", "1.00"});
+    const std::vector<std::string> before = test::allRows(conn());
+    StopAtCheck never(1000000);
+    ASSERT_TRUE(calculaBalancete(inst.dm(), never, 3, BalanceType::Conjunto, "0").stored());
+    const std::vector<std::string> after = test::allRows(conn());
+    ASSERT_NE(after, before);
+    ASSERT_GE(never.looks(), 4); // after the chart, after each scan, before the commit
+
+    for (int n = 0; n < never.looks(); ++n) {
+        SCOPED_TRACE(n);
+        // Back to the stored state the stop must keep.
+        ASSERT_TRUE(run(3, BalanceType::Conjunto).stored());
+        inst.exec({"DELETE FROM CONPLA_TCE_MES WHERE BALCO = '111000000000000' AND MES = 3"});
+        const std::vector<std::string> stale = test::allRows(conn());
+        StopAtCheck stop(n);
+        const BalanceResult r = calculaBalancete(inst.dm(), stop, 3, BalanceType::Conjunto, "0");
+        EXPECT_EQ(r.outcome, Outcome::Stopped);
+        EXPECT_EQ(r.message, kCalculoInterrompido);
+        ASSERT_EQ(stop.shown.size(), 1);
+        EXPECT_EQ(stop.shown[0].text, kCalculoInterrompido);
+        EXPECT_EQ(test::allRows(conn()), stale);
+    }
+}
+
+// Sums past the largest amount the balance keeps name the account to look at.
+TEST_F(TrialBalanceTest, AnOverflowNamesTheAccount) {
+    const std::vector<std::string> before = test::allRows(conn());
+    const struct {
+        const char* what;
+        QList<std::pair<const char*, int>> postings; // account, how many of the largest amount
+        QStringList named;
+    } cases[] = {
+        {"one account's postings",
+         {{"111", 93}},
+         {"a soma dos lançamentos da conta 111000000000000 (entidade 1)",
+          "Verifique os valores lançados na conta 111000000000000 no diário (CONDIA_TCE)"}},
+        {"two accounts under one ancestor",
+         {{"111", 50}, {"112", 50}},
+         // The first ancestor the sums outgrow, and the account that took it there.
+         {"(entidade 1) passa do maior valor que o balancete guarda ao somar os lançamentos da "
+          "conta 11",
+          "Verifique os valores lançados na conta 11"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [account, count] : c.postings)
+            for (int i = 0; i < count; ++i)
+                post({1, "2011-03-15", 6, account, "9999999999999.99", "0"});
+        QString message;
+        try {
+            run(3, BalanceType::Isolado, "1");
+        } catch (const Error& e) {
+            message = e.message();
+        }
+        EXPECT_TRUE(message.startsWith("Estouro numérico no balancete: ")) << message.toStdString();
+        for (const QString& part : c.named)
+            EXPECT_TRUE(message.contains(part)) << message.toStdString();
+        EXPECT_EQ(test::allRows(conn()), before);
+        inst.exec({"DELETE FROM CONDIA_TCE WHERE DEBIT = 9999999999999.99"});
+    }
+}
+
 TEST_F(TrialBalanceTest, TheEntityTextIsBoundAndNeverRunAsSql) {
     ASSERT_TRUE(run(3, BalanceType::Isolado, "1").stored());
     ASSERT_TRUE(run(3, BalanceType::Isolado, "2").stored());

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+
+#include "support/FileSizeLimit.h"
 
 using namespace sigap;
 
@@ -63,6 +63,30 @@ TEST(DataPacket, EveryTypeRoundTripsThroughAFile) {
     const RecordSet original = everyType();
     datapacket::save(original, dir.filePath("x.xml"));
     expectSame(original, datapacket::load(dir.filePath("x.xml")));
+}
+
+// What XML 1.0 cannot carry is dropped, never written as a reference the
+// reader refuses: the log of a run over dirty host data must stay readable.
+TEST(DataPacket, TextXmlCannotCarryIsDroppedAndTheFileStaysReadable) {
+    const QChar nul(0), soh(1), us(0x1f), c1(0x81);
+    const struct {
+        QString stored;
+        QString read;
+    } cases[] = {
+        {QStringLiteral("NUL") + nul + QStringLiteral(" e SOH") + soh + QStringLiteral(" fora") +
+             us,
+         QStringLiteral("NUL e SOH fora")},
+        {QStringLiteral("tab\t cr\r lf\n ficam"), QStringLiteral("tab\t cr\r lf\n ficam")},
+        // A byte the code page leaves undefined is a C1 control XML 1.0 still takes.
+        {QStringLiteral("C1 ") + c1, QStringLiteral("C1 ") + c1},
+    };
+    RecordSet set({{"DESCRICAO", "", FieldType::Text, 100}});
+    for (const auto& c : cases)
+        set.setValue(set.appendRow(), 0, c.stored);
+    const RecordSet back = datapacket::parse(datapacket::serialize(set), QStringLiteral("x"));
+    ASSERT_EQ(back.rowCount(), set.rowCount());
+    for (qsizetype r = 0; r < back.rowCount(); ++r)
+        EXPECT_EQ(back.value(r, 0).toString(), cases[r].read) << r;
 }
 
 TEST(DataPacket, SavedFileIsPlainAsciiXml) {
@@ -169,20 +193,17 @@ TEST(DataPacket, FailedSaveKeepsThePreviousFile) {
     RecordSet big({{"T", "", FieldType::Text, 200}});
     for (int i = 0; i < 5000; ++i)
         big.setValue(big.appendRow(), 0, QString(200, u'x'));
-    // A disk that fills up in the middle of the file.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool threw = false;
-    try {
-        datapacket::save(big, path);
-    } catch (const Error& e) {
-        threw = e.message().contains(path);
+    {
+        // A disk that fills up in the middle of the file.
+        const test::FileSizeLimit full(100000);
+        ASSERT_TRUE(full.active());
+        try {
+            datapacket::save(big, path);
+        } catch (const Error& e) {
+            threw = e.message().contains(path);
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_TRUE(threw);
     QFile f(path);

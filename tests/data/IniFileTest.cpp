@@ -185,6 +185,21 @@ TEST_F(IniFileTest, SavingUnchangedKeepsEveryByte) {
     EXPECT_EQ(readBytes(path()), bytes);
 }
 
+TEST_F(IniFileTest, AByteOrderMarkIsAUtf8FileAndStaysOne) {
+    const QByteArray bytes = "\xef\xbb\xbf[SIRCA]\r\nAno=2024\r\nCidade=S\xc3\xa3o Jo\xc3\xa3o\r\n";
+    writeBytes(path(), bytes);
+    IniFile ini = IniFile::load(path());
+    EXPECT_TRUE(ini.hasSection(QStringLiteral("sirca")));
+    EXPECT_EQ(ini.value(QStringLiteral("SIRCA"), QStringLiteral("Ano")), QStringLiteral("2024"));
+    EXPECT_EQ(ini.value(QStringLiteral("SIRCA"), QStringLiteral("Cidade")),
+              QStringLiteral("São João"));
+    ini.save(path());
+    EXPECT_EQ(readBytes(path()), bytes);
+    ini.setValue(QStringLiteral("VORDANE"), QStringLiteral("ORGAO"), QStringLiteral("Órgão"));
+    ini.save(path());
+    EXPECT_EQ(readBytes(path()), bytes + "[VORDANE]\r\nORGAO=\xc3\x93rg\xc3\xa3o\r\n");
+}
+
 TEST_F(IniFileTest, RejectsLineBreaksInNamesAndValues) {
     IniFile ini;
     EXPECT_THROW(ini.setValue(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("1\r\nx=2")),

@@ -418,3 +418,127 @@ TEST_F(HostConfigTest, ValuesAndDerivedDefaults) {
 }
 
 } // namespace
+
+namespace {
+
+class HostConfigCheckTest : public PathsTest {
+protected:
+    void writeRaw(const QByteArray& bytes) const {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+};
+
+TEST_F(HostConfigCheckTest, FoldersWrittenWithoutTheirFinalSeparatorGetOne) {
+    const struct {
+        const char* lines;
+        const char* caminho;
+        const char* diretorio;
+        const char* database;
+    } cases[] = {
+        {"Ano=2024\r\nCaminho_Base_Dados=/srv/sirca\r\nDiretorio_Servidor=/srv/local\r\n",
+         "/srv/sirca/", "/srv/local/", "/srv/sirca/ARQ2024/SIRCA2024.FDB"},
+        {"Ano=2024\r\nCaminho_Base_Dados=C:\\SIRCA_8\r\n", "C:\\SIRCA_8\\", "",
+         "C:\\SIRCA_8\\ARQ2024\\SIRCA2024.FDB"},
+        {"Ano=2024\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/bases\r\n"
+         "Diretorio_Servidor=D:\\Local\r\n",
+         "/opt/bases/", "D:\\Local\\", "srv:/opt/bases/ARQ2024/SIRCA2024.FDB"},
+        {"Ano=2024\r\nServidor=srv\r\nCaminho_Base_Dados=E:\\bases\r\n", "E:\\bases\\", "",
+         "srv:E:\\bases\\ARQ2024\\SIRCA2024.FDB"},
+        // Written whole already: unchanged.
+        {"Ano=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n", "/srv/sirca/", "",
+         "/srv/sirca/ARQ2024/SIRCA2024.FDB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        writeIni(QString::fromLatin1(c.lines));
+        const HostConfig config = HostConfig::read(iniPath());
+        EXPECT_EQ(config.caminhoBaseDados, QString::fromLatin1(c.caminho));
+        EXPECT_EQ(config.diretorioServidor, QString::fromLatin1(c.diretorio));
+        EXPECT_EQ(PathResolver(iniPath()).currentDatabase(), QString::fromLatin1(c.database));
+    }
+}
+
+TEST_F(HostConfigCheckTest, AnUnusableIniIsRefusedNamingTheFileAndTheFault) {
+    const QString file = QDir::toNativeSeparators(iniPath());
+    const struct {
+        const char* name;
+        QByteArray bytes; // empty name of a case: no file at all
+        const char* fault;
+    } cases[] = {
+        {"no file", QByteArray(), "Arquivo de configuração não encontrado: "},
+        {"empty file", "", "Falta a seção [SIRCA]"},
+        {"garbage", QByteArray("\x00\x01\xff lixo\r\n=\r\n[", 14), "Falta a seção [SIRCA]"},
+        {"keys before any section", "Ano=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n",
+         "Falta a seção [SIRCA]"},
+        {"keys in another section", "[SIRCA8]\r\nAno=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n",
+         "Falta a seção [SIRCA]"},
+        {"a UTF-16 file", QByteArray("\xff\xfe[\0S\0I\0R\0C\0A\0]\0", 16), "Falta a seção [SIRCA]"},
+        {"empty database folder", "[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=\r\n",
+         "Caminho_Base_Dados está vazio"},
+        {"database folder in another section",
+         "[SIRCA]\r\nAno=2024\r\n[OUTRA]\r\nCaminho_Base_Dados=/srv/sirca/\r\n",
+         "Caminho_Base_Dados está vazio"},
+        {"no year", "[SIRCA]\r\nCaminho_Base_Dados=/srv/sirca/\r\n", "Ano deve ser o exercício"},
+        {"two-digit year", "[SIRCA]\r\nAno=24\r\nCaminho_Base_Dados=/srv/sirca/\r\n",
+         "Ano deve ser o exercício"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(iniPath());
+        if (qstrcmp(c.name, "no file") != 0) writeRaw(c.bytes);
+        const std::optional<QString> error = errorOf([&] { sigap::checkHostConfig(iniPath()); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->contains(file)) << error->toStdString();
+        EXPECT_TRUE(error->contains(QString::fromUtf8(c.fault))) << error->toStdString();
+    }
+}
+
+TEST_F(HostConfigCheckTest, LocalDatabasesMustBeInAFolderOfThisSystem) {
+    const QString file = QDir::toNativeSeparators(iniPath());
+    const struct {
+        QByteArray bytes;
+        const char* fault; // nullptr: accepted
+    } cases[] = {
+        {"[SIRCA]\r\nAno=2024\r\nServidor=\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n",
+         "Caminho_Base_Dados (C:\\SIRCA_8\\) não é uma pasta deste computador"},
+        {"[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=dados/\r\n",
+         "Caminho_Base_Dados (dados/) não é uma pasta deste computador"},
+        {"[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n", nullptr},
+        {"[SIRCA]\r\nAno=2024\r\nServidor=srv\r\nCaminho_Base_Dados=E:\\bases\\\r\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        writeRaw(c.bytes);
+        // The ini itself is usable: paths can still be printed from it.
+        EXPECT_EQ(errorOf([&] { sigap::checkHostConfig(iniPath()); }), std::nullopt);
+        const std::optional<QString> error =
+            errorOf([&] { sigap::checkLocalDatabaseFolder(iniPath()); });
+        if (!c.fault) {
+            EXPECT_EQ(error, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->contains(file)) << error->toStdString();
+        EXPECT_TRUE(error->contains(QString::fromUtf8(c.fault))) << error->toStdString();
+    }
+}
+
+TEST_F(HostConfigCheckTest, UsableInisPass) {
+    const QByteArray cases[] = {
+        // Saved by an editor as UTF-8 with its byte-order mark.
+        "\xEF\xBB\xBF[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n",
+        "[sirca]\nano=2024\ncaminho_base_dados=/srv/sirca\n",
+        // The server's own folders may be Windows ones.
+        "[SIRCA]\r\nAno=2024\r\nServidor=srv\r\nCaminho_Base_Dados=E:\\bases\\\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeRaw(bytes);
+        EXPECT_EQ(errorOf([&] { sigap::checkHostConfig(iniPath()); }), std::nullopt);
+        EXPECT_EQ(HostConfig::read(iniPath()).ano, QStringLiteral("2024"));
+    }
+}
+
+} // namespace

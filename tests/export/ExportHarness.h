@@ -167,16 +167,16 @@ struct StopCase {
 };
 
 // A stop at the third row writes neither the SIGAP file nor the auxiliary
-// file: an older auxiliary file stays for the checks, the older SIGAP file is
-// gone, and the file is listed with errors.
-inline void expectStopLeavesNoFile(const QString& data, const StopCase& c) {
+// file: the older ones stay whole (the auxiliary one for the checks), and the
+// file is listed with errors.
+inline void expectStopKeepsTheOlderFiles(const QString& data, const StopCase& c) {
     SCOPED_TRACE(c.generator);
     ExportHarness h(data);
     writeBytes(h.out + c.root + ".xml", "older");
     writeBytes(h.programFile(c.auxiliary), "older");
     const ExportResult r = h.runStoppingAt(3, {c.generator});
     EXPECT_EQ(r.outcome, ExportResult::Outcome::Stopped);
-    EXPECT_FALSE(QFile::exists(h.out + c.root + ".xml"));
+    EXPECT_EQ(readAll(h.out + c.root + ".xml"), "older");
     EXPECT_EQ(readAll(h.programFile(c.auxiliary)), "older");
     ASSERT_EQ(h.port.rows.size(), 1);
     EXPECT_EQ(h.port.rows[0].status, FileRow::Status::WithErrors);

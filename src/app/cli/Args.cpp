@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "StopSignals.h"
 #include "data/DataModule.h"
 #include "data/HostConfig.h"
 
@@ -48,8 +49,8 @@ QString Args::iniPath() const {
 }
 
 std::unique_ptr<TDM> connectedDataModule(const QString& iniPath) {
-    if (!QFileInfo(iniPath).isFile())
-        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(iniPath));
+    checkHostConfig(iniPath);
+    const StopSignalsHeld held;
     auto dm = std::make_unique<TDM>(iniPath);
     QString detail;
     if (!dm->clientAvailable(&detail))

@@ -26,6 +26,7 @@ public:
     Args(const QStringList& words, const QStringList& valueOptions, const QStringList& flags);
 
     QString option(const QString& name, const QString& def = {}) const;
+    bool hasOption(const QString& name) const { return options_.contains(name); }
     bool flag(const QString& name) const { return flags_.contains(name); }
     const QStringList& positional() const { return positional_; }
     int intOption(const QString& name, int def, int min, int max) const;
@@ -40,6 +41,7 @@ private:
 
 // The data module of the ini, connected to the current year's database; a
 // missing ini, client or database is a configuration or database error.
+// From here on SIGTERM, SIGINT and SIGHUP stop the work (StopSignals.h).
 std::unique_ptr<TDM> connectedDataModule(const QString& iniPath);
 
 void printLine(const QString& text);  // stdout

@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "StopSignals.h"
 
 #include "balance/Analysis.h"
 #include "balance/BalanceTexts.h"
@@ -16,6 +17,12 @@ namespace sigap::cli {
 namespace {
 
 using namespace balance;
+
+// Messages on stderr; a stop signal is the calculation's stop request.
+class StopAwareConsolePort : public ConsolePort {
+public:
+    bool stopRequested() const override { return stopSignal() != 0; }
+};
 
 void printTable(const BalanceView& view) {
     QString heading = typeText(view.type) + QStringLiteral(" - ") + periodText(view.period);
@@ -111,7 +118,7 @@ int showStored(const Args& args, TDM& dm, int month, BalanceType type, const QSt
 // "Recalcular": refused while the journal posts to accounts missing from the
 // chart; postings on synthetic accounts are listed afterwards (exit 1).
 int recalculate(TDM& dm, int month, BalanceType type, const QString& entity) {
-    ConsolePort port;
+    StopAwareConsolePort port;
     const QStringList unknown = contasNaoCadastradas(dm, type, entity);
     if (!unknown.isEmpty()) {
         for (const QString& l : unknown)
@@ -119,7 +126,9 @@ int recalculate(TDM& dm, int month, BalanceType type, const QString& entity) {
         return Refused;
     }
     const BalanceResult result = calculaBalancete(dm, port, month, type, entity);
-    if (!result.stored()) return Refused; // the port has printed the message
+    // The port has printed the message.
+    if (result.outcome == BalanceResult::Outcome::Stopped) return Stopped;
+    if (!result.stored()) return Refused;
     printLine(QString::number(result.rows));
     const std::vector<TitlePosting> titles = lancamentosTitulo(dm);
     if (titles.empty()) return Ok;

@@ -1,24 +1,19 @@
 #include "Cli.h"
 
+#include "StopSignals.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
 #include "export/report/LogReport.h"
 #include "export/run/ExportRun.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <atomic>
-#include <csignal>
+#include <QTemporaryFile>
 #include <cstdio>
 #include <unistd.h>
 
 namespace sigap::cli {
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-extern "C" void onInterrupt(int) {
-    interrupted = true;
-}
 
 // The export run on a terminal: messages on stderr as "Title: text", each file
 // on stdout when it is closed, a progress line when stderr is a terminal.
@@ -36,7 +31,7 @@ public:
                 Icon::Question);
         return yes_;
     }
-    bool stopRequested() const override { return interrupted; }
+    bool stopRequested() const override { return stopSignal() != 0; }
     void fileUpdated(int, const FileRow& row) override {
         if (row.status == FileRow::Status::Filling) return;
         clearProgress();
@@ -98,6 +93,24 @@ std::array<bool, 4> parseGroups(const QString& text) {
     return groups;
 }
 
+// The absolute path of --log-pdf, once its folder has taken a file.
+QString writablePdfPath(const QString& given) {
+    const QFileInfo info(given);
+    const QString path = info.absoluteFilePath();
+    QString why;
+    if (given.isEmpty() || info.isDir()) {
+        why = QStringLiteral("informe um arquivo");
+    } else if (!info.absoluteDir().exists()) {
+        why = QStringLiteral("a pasta %1 não existe").arg(info.absolutePath());
+    } else {
+        QTemporaryFile probe(info.absoluteDir().filePath(QStringLiteral(".sigap-XXXXXX")));
+        if (!probe.open()) why = probe.errorString();
+    }
+    if (!why.isEmpty())
+        throw UsageError{QStringLiteral("--log-pdf: não é possível gravar %1: %2").arg(path, why)};
+    return path;
+}
+
 void printLog(const RecordSet& log) {
     for (qsizetype r = 0; r < log.rowCount(); ++r)
         std::printf("%s linha %s: %s | %s\n", qPrintable(log.text(r, "ARQUIVO")),
@@ -118,6 +131,19 @@ int runExport(const Args& args) {
     if (month < 0) throw UsageError{QStringLiteral("informe o mês (--month MM)")};
     const std::array<bool, 4> groups =
         parseGroups(args.option(QStringLiteral("groups"), QStringLiteral("all")));
+    for (const QString& name : {QStringLiteral("orgao"), QStringLiteral("unidade")}) {
+        const QString value = args.option(name);
+        // Absent: the run asks for it, as the window does.
+        if (args.hasOption(name) && !revenueCodeValid(value))
+            throw UsageError{
+                QStringLiteral("--%1 deve ter um ou dois dígitos (0 a 99), como na janela: \"%2\"")
+                    .arg(name, value)};
+    }
+    // Checked before the run: a report that cannot be written must not turn a
+    // finished export into a failure afterwards.
+    const QString pdf = args.hasOption(QStringLiteral("log-pdf"))
+                            ? writablePdfPath(args.option(QStringLiteral("log-pdf")))
+                            : QString();
     const bool closed = args.flag(QStringLiteral("closed"));
     if (closed && month != 12)
         throw UsageError{QStringLiteral("--closed vale apenas para dezembro (--month 12)")};
@@ -150,21 +176,18 @@ int runExport(const Args& args) {
     if (!out.isEmpty()) {
         req.outputFolder = QFileInfo(out).absoluteFilePath() + u'/';
     } else if (!req.check) {
+        // Created by the run, once its checks have passed.
         const QString year = dm.config().ano;
-        req.outputFolder = automaticFolder(dm.VarLocalServidor, req.entityItem.left(2), year,
-                                           req.monthItem.left(2), req.consolidada, closed);
+        req.outputFolder = automaticFolderPath(dm.VarLocalServidor, req.entityItem.left(2), year,
+                                               req.monthItem.left(2), req.consolidada, closed);
+        req.createOutputFolder = true;
     }
 
-    interrupted = false;
-    std::signal(SIGINT, onInterrupt);
     const ExportResult result = gerar(dm, port, req);
-    std::signal(SIGINT, SIG_DFL);
     if (req.check) printLog(result.log);
-    const QString pdf = args.option(QStringLiteral("log-pdf"));
     if (!pdf.isEmpty() && result.outcome != ExportResult::Outcome::Refused) {
-        saveLogReportPdf(QFileInfo(pdf).absoluteFilePath(), result.log, loadLogReportHeader(dm));
-        std::fprintf(stderr, "Relatório do log: %s\n",
-                     qPrintable(QFileInfo(pdf).absoluteFilePath()));
+        saveLogReportPdf(pdf, result.log, loadLogReportHeader(dm));
+        std::fprintf(stderr, "Relatório do log: %s\n", qPrintable(pdf));
     }
 
     using Outcome = ExportResult::Outcome;

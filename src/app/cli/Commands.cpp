@@ -8,19 +8,11 @@
 #include <cstdio>
 
 namespace sigap::cli {
-namespace {
-
-void requireIni(const QString& iniPath) {
-    if (!QFileInfo(iniPath).isFile())
-        throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(iniPath));
-}
-
-} // namespace
 
 int runPaths(const Args& args) {
     if (args.positional().isEmpty()) throw UsageError{QStringLiteral("informe ao menos um código")};
     const QString ini = args.iniPath();
-    requireIni(ini);
+    checkHostConfig(ini);
     const PathResolver paths(ini);
     for (const QString& code : args.positional())
         printLine(paths.retornaCaminho(code));
@@ -31,7 +23,7 @@ int runInfo(const Args& args) {
     if (!args.positional().isEmpty())
         throw UsageError{QStringLiteral("argumento inesperado: %1").arg(args.positional().first())};
     const QString ini = args.iniPath();
-    requireIni(ini);
+    checkHostConfig(ini);
     TDM dm(ini);
     const HostConfig cfg = dm.config();
     printLine(QStringLiteral("sirca.ini: %1").arg(ini));

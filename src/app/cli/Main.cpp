@@ -1,7 +1,9 @@
 #include "Cli.h"
 
 #include "data/Error.h"
+#include "data/Firebird.h"
 
+#include "StopSignals.h"
 #include "report/OffscreenApplication.h"
 
 #include <QCoreApplication>
@@ -10,20 +12,9 @@
 
 using namespace sigap::cli;
 
-int main(int argc, char** argv) {
-    // Only printouts need fonts, hence a (windowless) GUI application.
-    bool pdf = false;
-    for (int i = 1; i < argc; ++i)
-        pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0 || qstrcmp(argv[i], "--pdf") == 0;
-    std::unique_ptr<QCoreApplication> app = pdf ? sigap::createOffscreenGuiApplication(argc, argv)
-                                                : std::make_unique<QCoreApplication>(argc, argv);
-    QStringList words = app->arguments().mid(1);
-    if (words.isEmpty() || words[0] == QLatin1String("--help") ||
-        words[0] == QLatin1String("help")) {
-        std::fputs(usageText().toUtf8().constData(), words.isEmpty() ? stderr : stdout);
-        return words.isEmpty() ? Usage : Ok;
-    }
-    const QString command = words.takeFirst();
+namespace {
+
+int dispatch(const QString& command, const QStringList& words) {
     try {
         if (command == QLatin1String("demo"))
             return runDemo(
@@ -59,4 +50,31 @@ int main(int argc, char** argv) {
         printError(e.message());
         return ConfigOrDatabase;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A run stops as "Cancelar" from its very start, never half-way by the
+    // default action of a signal.
+    if (argc > 1 && (qstrcmp(argv[1], "export") == 0 || qstrcmp(argv[1], "balancete") == 0))
+        catchStopSignals();
+    // Only printouts need fonts, hence a (windowless) GUI application.
+    bool pdf = false;
+    for (int i = 1; i < argc; ++i)
+        pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0 || qstrcmp(argv[i], "--pdf") == 0;
+    std::unique_ptr<QCoreApplication> app = pdf ? sigap::createOffscreenGuiApplication(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList words = app->arguments().mid(1);
+    if (words.isEmpty() || words[0] == QLatin1String("--help") ||
+        words[0] == QLatin1String("help")) {
+        std::fputs(usageText().toUtf8().constData(), words.isEmpty() ? stderr : stdout);
+        return words.isEmpty() ? Usage : Ok;
+    }
+    const QString command = words.takeFirst();
+    const int status = dispatch(command, words);
+    // The connections are closed by now; the engine stops before the exit
+    // handlers run, not while they do.
+    sigap::db::Client::shutdownAll();
+    return status;
 }

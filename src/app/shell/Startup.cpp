@@ -45,6 +45,16 @@ Installation readInstallation(TDM& dm) {
 }
 
 bool connectDatabases(TDM& dm, UserPort& port, Installation& installation) {
+    // The host's message, then the cause and the file it concerns.
+    const auto failed = [&](const Error& e) {
+        port.message(kErro, kConnectionFailed + QStringLiteral("\r\r") + e.message(), Icon::Error);
+        return false;
+    };
+    try {
+        checkHostConfig(dm.iniPath());
+    } catch (const Error& e) {
+        return failed(e);
+    }
     if (!dm.clientAvailable()) {
         port.message(kMissingClientTitle, kMissingClientMessage, Icon::Error);
         return false;
@@ -52,9 +62,8 @@ bool connectDatabases(TDM& dm, UserPort& port, Installation& installation) {
     try {
         dm.connectCurrent();
         installation = readInstallation(dm);
-    } catch (const Error&) {
-        port.message(kErro, kConnectionFailed, Icon::Error);
-        return false;
+    } catch (const Error& e) {
+        return failed(e);
     }
     int year = 0;
     try {

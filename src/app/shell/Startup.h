@@ -31,8 +31,9 @@ struct Installation {
 
 // Window creation: connects `Conexao` and, for exercises after 2007,
 // `Conexao_Ant`. False when the current year's database cannot be used: the
-// message was shown and the program must end. A previous-year failure is only
-// reported.
+// message was shown (the host's text, then the cause: the sirca.ini or the
+// database it concerns and what to do) and the program must end. A
+// previous-year failure is only reported.
 bool connectDatabases(TDM& dm, UserPort& port, Installation& installation);
 
 // The audit-court chart corrections of the first display.

@@ -31,10 +31,17 @@ QChar freeTextChar(QChar c) {
     return c;
 }
 
+// XML 1.0 allows no control character but tab, line feed and carriage return:
+// one in host text would make the file unreadable.
+bool allowedInXml(QChar c) {
+    return c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 QString cleanFreeText(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        c = freeTextChar(c);
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (allowedInXml(c)) out += freeTextChar(c);
     // QString::replace scans left to right without overlap: four spaces become two.
     out.replace(QStringLiteral("  "), QStringLiteral(" "));
     return out;

@@ -14,8 +14,10 @@ namespace sigap {
 
 // Text normaliser of the SIGAP fields.
 //  "C": accents and a few symbols replaced by the host's table (& -> e, \ -> /,
-//       ª -> a, º ° -> o, others -> space), then each pair of spaces becomes one
-//       in a single left-to-right pass; case and everything else unchanged.
+//       ª -> a, º ° -> o, others -> space) and the control characters XML 1.0
+//       does not allow (all below a space but tab, CR and LF) dropped, then
+//       each pair of spaces becomes one in a single left-to-right pass; case
+//       and everything else unchanged.
 //  "I": identifier digits: ". / - , ( )" and spaces removed, then cut before the
 //       first non-digit; "0" when nothing was left by the removals, "" when
 //       nothing was left by the cut.

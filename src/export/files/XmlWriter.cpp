@@ -1,9 +1,9 @@
 #include "export/files/XmlWriter.h"
 
 #include "data/Error.h"
+#include "data/SafeFile.h"
 #include "data/Win1252.h"
 
-#include <QSaveFile>
 #include <cstdio>
 #include <memory>
 
@@ -18,9 +18,7 @@ constexpr qint64 kYieldEveryRows = 512;
 // room left per piece is enough.
 class Output {
 public:
-    explicit Output(const QString& path) : file_(path) {
-        if (!file_.open(QIODevice::WriteOnly)) fail();
-    }
+    explicit Output(const QString& path) : file_(path) {}
     void raw(const char* bytes, qsizetype n) {
         room(n);
         memcpy(buf_ + used_, bytes, size_t(n));
@@ -48,7 +46,8 @@ public:
         used_ += 3;
     }
     // Element content: code page bytes, with the three characters that would
-    // break the markup escaped.
+    // break the markup escaped and the control characters XML 1.0 does not
+    // allow dropped (the generators clean texts already; codes may come raw).
     void text(QStringView value) {
         room(value.size() * 5);
         char* d = buf_ + used_;
@@ -95,11 +94,14 @@ public:
     }
     void commit() {
         flush();
-        if (!file_.commit()) fail();
+        file_.commit();
     }
+    // A stopped file is dropped whole: the previous one stays.
+    void discard() { file_.discard(); }
 
 private:
     static char* escaped(char* d, char c) {
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') return d;
         switch (c) {
         case '<':
             memcpy(d, "&lt;", 4);
@@ -118,20 +120,19 @@ private:
     void room(qsizetype n) {
         if (used_ + n <= kSize) return;
         flush();
-        if (n > kSize) fail(QStringLiteral("valor longo demais"));
+        if (n > kSize) {
+            file_.discard();
+            throw Error(QStringLiteral("valor longo demais"));
+        }
     }
     void flush() {
-        if (used_ > 0 && file_.write(buf_, used_) != used_) fail();
+        const qsizetype n = used_;
         used_ = 0;
-    }
-    [[noreturn]] void fail(const QString& why = {}) {
-        const QString text = why.isEmpty() ? file_.errorString() : why;
-        file_.cancelWriting();
-        throw Error(text);
+        file_.write(QByteArrayView(buf_, n));
     }
 
     static constexpr qsizetype kSize = 1 << 17;
-    QSaveFile file_;
+    SafeFile file_;
     char buf_[kSize];
     qsizetype used_ = 0;
 };
@@ -145,6 +146,7 @@ QString outputPath(const QString& folder, const QString& name) {
 
 bool GeraXML(WriterContext& context, const QString& root, const RecordSet& set) {
     context.contarec = 0;
+    context.error.clear();
     UserPort& port = context.port;
     if (port.stopRequested()) return false;
 
@@ -170,15 +172,14 @@ bool GeraXML(WriterContext& context, const QString& root, const RecordSet& set) 
             ++context.contarec;
             if (r % kYieldEveryRows == 0) port.yield();
             if (port.stopRequested()) {
-                // Left as it stands: the run lists the file as not generated.
-                out->commit();
+                out->discard();
                 return false;
             }
             out->openTag(elemTag);
             out->raw("\r\n", 2);
             for (int c = 0; c < columns; ++c) {
                 if (port.stopRequested()) {
-                    out->commit();
+                    out->discard();
                     return false;
                 }
                 const Value& v = set.value(r, c);
@@ -206,6 +207,7 @@ bool GeraXML(WriterContext& context, const QString& root, const RecordSet& set) 
     } catch (const std::exception& e) {
         const QString why = dynamic_cast<const Error*>(&e) ? static_cast<const Error&>(e).message()
                                                            : QString::fromLocal8Bit(e.what());
+        context.error = why;
         port.message(QStringLiteral("Erro"),
                      QStringLiteral("Ocorreu um erro ao gerar o arquivo XML para ") + root +
                          QStringLiteral("!\rErro: ") + why +

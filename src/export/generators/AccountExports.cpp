@@ -1,12 +1,12 @@
 #include "export/generators/AccountExports.h"
 
-#include "export/generators/BalanceExports.h"
+#include "data/SafeFile.h"
 #include "export/files/Catalogue.h"
 #include "export/files/Formatting.h"
-#include "export/generators/GeneratorSupport.h"
 #include "export/files/XmlWriter.h"
+#include "export/generators/BalanceExports.h"
+#include "export/generators/GeneratorSupport.h"
 
-#include <QFile>
 #include <QSet>
 
 namespace sigap {
@@ -107,18 +107,21 @@ void ContaOperacao(RunContext& ctx) {
     if (ctx.stopped()) return;
     const FileLayout& l = layout(QStringLiteral("CONTAOPERACAO.XML"));
     ctx.Error = false;
-    // The file is listed (and any earlier copy deleted) before it is written.
     ctx.CRIAR_ARQ(l.listedName);
     if (ctx.ano.toInt() > 2007) {
         ctx.writeFile(l.listedName, l.root, l.createRecordSet());
         return;
     }
-    QFile f(outputPath(ctx.outputFolder, QStringLiteral("ContaOperacao.xml")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ContaOperacao>\r\n"
-                "</ContaOperacao>\r\n");
-    f.close();
-    ctx.Fecha_arq(l.listedName, 0);
+    bool written = true;
+    try {
+        saveWhole(outputPath(ctx.outputFolder, QStringLiteral("ContaOperacao.xml")),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ContaOperacao>\r\n"
+                  "</ContaOperacao>\r\n");
+    } catch (const Error& e) {
+        ctx.fileNotWritten(l.listedName, e.message());
+        written = false;
+    }
+    ctx.Fecha_arq(l.listedName, 0, written);
 }
 
 } // namespace sigap

@@ -143,6 +143,7 @@ public:
     void message(const QString&, const QString&, Icon) override {}
     bool ask(const QString&, const QString&) override { return false; }
     void yield() override { outer_.yield(); }
+    bool stopRequested() const override { return outer_.stopRequested(); }
 
 private:
     UserPort& outer_;
@@ -159,6 +160,7 @@ QString ondeCorrigir(balance::BalanceResult::Outcome outcome) {
         return QStringLiteral("MÓDULO DIÁRIO - RO - LANÇAMENTOS DE ENCERRAMENTO DO EXERCÍCIO");
     case O::WriteRefused:
     case O::Stored:
+    case O::Stopped:
         break;
     }
     return QStringLiteral("MÓDULO TCE/RO - BALANCETE DE VERIFICAÇÃO > RECALCULAR");
@@ -193,6 +195,8 @@ bool recalcula(RunContext& ctx, const QString& arq) {
         const balance::BalanceResult r =
             balance::calculaBalancete(ctx.dm, quiet, p.mes, p.tipo, p.entidade);
         if (r.stored()) continue;
+        // A stop is the run's, not a problem of the file.
+        if (r.outcome == balance::BalanceResult::Outcome::Stopped && ctx.stopped()) return false;
         ctx.Log(arq, r.message, ondeCorrigir(r.outcome), 0);
         return false;
     }
@@ -367,8 +371,21 @@ void Despesa(RunContext& ctx) {
         QHash<qint64, Amount>& porFicha = valores.emplace_back();
         for (const QList<Value>& row :
              readRows(ctx, QString::fromLatin1(v.sql) + QStringLiteral(" GROUP BY 1"),
-                      v.withYear ? db::Params{mes, ano} : db::Params{mes}))
+                      v.withYear ? db::Params{mes, ano} : db::Params{mes})) {
+            if (row[0].isNull()) {
+                // Movements of commitments without their ficha count in no budget account.
+                if (!row[1].toAmountOrZero().isZero())
+                    ctx.Log(arq,
+                            QStringLiteral("VALOR ") + row[1].toAmountOrZero().toBrazilian() +
+                                QStringLiteral(" DE EMPENHOS SEM FICHA (DESPES.FICHA VAZIA) NÃO "
+                                               "ENTRA NO BALANCETE"),
+                            QStringLiteral("MÓDULO CONTAS - EMPENHOS: INFORME A FICHA (DOTAÇÃO) "
+                                           "DOS EMPENHOS"),
+                            0);
+                continue;
+            }
             porFicha.insert(row[0].toInt(), row[1].toAmountOrZero());
+        }
     }
 
     ctx.beginRows(fichas.size());
@@ -408,12 +425,9 @@ void Balancete(RunContext& ctx) {
     RecordSet& out = f->out;
 
     if (!recalcula(ctx, arq)) {
-        // Nothing is written from the rows of an earlier calculation.
-        ctx.Fecha_arq(arq, 0);
-        if (ctx.ilst >= 0) {
-            ctx.files[ctx.ilst].status = FileRow::Status::WithErrors;
-            ctx.port.fileUpdated(ctx.ilst, ctx.files[ctx.ilst]);
-        }
+        // Nothing is written from the rows of an earlier calculation; a stop
+        // has closed the row already.
+        if (!ctx.stopped()) ctx.Fecha_arq(arq, 0, false);
         return;
     }
 

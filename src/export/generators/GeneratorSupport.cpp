@@ -90,12 +90,31 @@ void entidadeDaLinha(RunContext& ctx, RecordSet& out, qsizetype o, const QString
                 linha);
 }
 
-void saveAuxiliary(const RunContext& ctx, const RecordSet& set, const QString& fileName) {
+qint64 anoDoEmpenho(RunContext& ctx, const QString& arq, const Value& ano, const Value& nempg,
+                    qint64 linha) {
+    if (!ano.isNull()) return ano.toInt();
+    ctx.Log(arq,
+            QStringLiteral("EMPENHO Nº ") + nempg.toString() +
+                QStringLiteral(" SEM DATA DE EMISSÃO (DESPES.DATAE VAZIA)"),
+            QStringLiteral("MÓDULO CONTAS - EMPENHO Nº ") + nempg.toString() +
+                QStringLiteral(": INFORME A DATA DO EMPENHO"),
+            linha);
+    return 0;
+}
+
+void saveAuxiliary(RunContext& ctx, const RecordSet& set, const QString& fileName) {
+    if (ctx.stopped()) return;
+    try {
+        datapacket::save(set, outputPath(ctx.programFolder, fileName));
+    } catch (const Error& e) {
+        // The previous copy stays; the file of the run is listed with errors.
+        ctx.fileNotWritten(ctx.arquivo, e.message());
+        return;
+    }
     const QDir dir(ctx.programFolder);
     for (const QString& entry : dir.entryList(QDir::Files))
         if (entry != fileName && entry.compare(fileName, Qt::CaseInsensitive) == 0)
             QFile::remove(dir.filePath(entry));
-    datapacket::save(set, outputPath(ctx.programFolder, fileName));
 }
 
 } // namespace sigap

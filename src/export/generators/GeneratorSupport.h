@@ -53,9 +53,15 @@ bool daEntidade(const RunContext& ctx, const Value& codigo);
 void entidadeDaLinha(RunContext& ctx, RecordSet& out, qsizetype o, const QString& arq,
                      const Value& codigo, const QString& resolver, qint64 linha);
 
+// The year of a movement's commitment (DESPES.DATAE), for its composed number;
+// a commitment without its date is logged and numbered with year 0.
+qint64 anoDoEmpenho(RunContext& ctx, const QString& arq, const Value& ano, const Value& nempg,
+                    qint64 linha);
+
 // Saves an export record set as an auxiliary record-set file of the program
 // folder, replacing the previous one whole (and any copy named with other letter
-// case, which the checks after the run would confuse with it).
-void saveAuxiliary(const RunContext& ctx, const RecordSet& set, const QString& fileName);
+// case, which the checks after the run would confuse with it). A failed save
+// keeps the previous file and is logged against the run's current file.
+void saveAuxiliary(RunContext& ctx, const RecordSet& set, const QString& fileName);
 
 } // namespace sigap

@@ -1,8 +1,8 @@
 #include "export/generators/LiquidationExports.h"
 
 #include "export/files/Catalogue.h"
-#include "export/generators/CommitmentNumber.h"
 #include "export/files/Formatting.h"
+#include "export/generators/CommitmentNumber.h"
 #include "export/generators/GeneratorSupport.h"
 
 namespace sigap {
@@ -141,7 +141,8 @@ void Liquidacao(RunContext& ctx) {
         entidadeDaLinha(ctx, out, o, arq, s[LIQCODIGOENTIDADE], parametrosEntidade(n), linha);
         out.setValue(o, 1, mesAno);
         const QString empenho =
-            numero.empNumero(s[DATA_EMP].toInt(), s[EMPRESA].toString(), s[LIQEMPENHONUMERO]);
+            numero.empNumero(anoDoEmpenho(ctx, arq, s[DATA_EMP], s[LIQEMPENHONUMERO], linha),
+                             s[EMPRESA].toString(), s[LIQEMPENHONUMERO]);
         out.setValue(o, 2, empenho);
         if (!empenhoConhecido(ctx, s[LIQEMPENHONUMERO]))
             ctx.Log(arq,

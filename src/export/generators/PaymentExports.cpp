@@ -1,8 +1,8 @@
 #include "export/generators/PaymentExports.h"
 
 #include "export/files/Catalogue.h"
-#include "export/generators/CommitmentNumber.h"
 #include "export/files/Formatting.h"
+#include "export/generators/CommitmentNumber.h"
 #include "export/generators/GeneratorSupport.h"
 
 #include <QSet>
@@ -185,7 +185,8 @@ void Pagamento(RunContext& ctx) {
         out.setValue(o, 0, Retorna(N, s[PAGCODIGOENTIDADE].toString(), 4));
         out.setValue(o, 1, mesAno);
         const QString empenho =
-            numero.empNumero(s[DATA_EMP].toInt(), s[EMPRESA].toString(), s[PAGEMPENHONUMERO]);
+            numero.empNumero(anoDoEmpenho(ctx, arq, s[DATA_EMP], s[PAGEMPENHONUMERO], linha),
+                             s[EMPRESA].toString(), s[PAGEMPENHONUMERO]);
         out.setValue(o, 2, empenho);
         out.setValue(o, 3, empenho + Retorna(N, s[PAGNUMEROPAGAMENTO].toString(), 3));
         if (!liquidacoes.contains(chaveLiquidacao(s[PKEMP], s[PAGNUMEROLIQUIDACAO])))
@@ -232,13 +233,15 @@ void PagamentoFinanceiro(RunContext& ctx) {
     const QString mesAno = mesAnoTexto(ctx);
     const QString N = QStringLiteral("N");
     ctx.beginRows(rows.size());
-    for (const QList<Value>& s : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QList<Value>& s = rows[r];
         const qsizetype o = out.appendRow();
         out.setValue(o, 0, Retorna(N, s[PFI_CODIGOENTIDADE].toString(), 4));
         out.setValue(o, 1, mesAno);
         out.setValue(o, 2, LimpaTexto(u'C', s[PFI_CODIGOCONTABALANCETE].toString()));
-        const QString empenho = numero.empNumero(s[PFI_DATA_EMP].toInt(), s[PFI_EMPRESA].toString(),
-                                                 s[PFI_EMPENHONUMERO]);
+        const QString empenho =
+            numero.empNumero(anoDoEmpenho(ctx, arq, s[PFI_DATA_EMP], s[PFI_EMPENHONUMERO], r + 1),
+                             s[PFI_EMPRESA].toString(), s[PFI_EMPENHONUMERO]);
         out.setValue(o, 3, empenho);
         out.setValue(o, 4, empenho + Retorna(N, s[PFI_NUMEROLIQUIDACAO].toString(), 3));
         out.setValue(o, 5, empenho + Retorna(N, s[PFI_NUMEROPAGAMENTO].toString(), 3));

@@ -2,13 +2,16 @@
 
 #include "data/DataPacket.h"
 #include "data/Error.h"
+#include "data/Paths.h"
 #include "export/files/Formatting.h"
-#include "export/run/RunChecks.h"
 #include "export/files/XmlWriter.h"
+#include "export/run/FolderLock.h"
+#include "export/run/RunChecks.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace sigap {
 namespace {
@@ -49,10 +52,13 @@ private:
         result_.files = ctx_.files;
         return result_;
     }
-    bool checksBeforeRun(); // steps 2 to 6: no database yet
-    bool hostDataChecks();  // steps 7 to 12
-    void generate();        // step 16
-    void complete();        // step 17
+    bool checksBeforeRun();           // steps 2 to 6: no database yet
+    bool hostDataChecks();            // steps 7 to 12
+    void generate();                  // step 16
+    void complete();                  // step 17
+    void failed(const QString& text); // step 18
+    bool holdOutputFolder();          // created when asked, and locked
+    void saveLog();
 
     TDM& dm_;
     ExportPort& port_;
@@ -60,7 +66,9 @@ private:
     RunContext ctx_;
     ExportResult result_;
     QTemporaryDir scratch_; // the dry run's output and program folder
+    std::optional<FolderLock> folderLock_;
     bool started_ = false;
+    bool logUnwritable_ = false;
 };
 
 bool Run::checksBeforeRun() {
@@ -89,7 +97,19 @@ bool Run::checksBeforeRun() {
                 UserPort::Icon::Information});
         return false;
     }
-    if (!req_.check && (req_.outputFolder.isEmpty() || !QFileInfo(req_.outputFolder).isDir())) {
+    // Typed elsewhere than in the window (a command line, a settings file).
+    for (const auto& [code, name] : {std::pair{&req_.orgao, QStringLiteral("órgão")},
+                                     std::pair{&req_.unidade, QStringLiteral("unidade")}}) {
+        if (revenueCodeValid(*code)) continue;
+        refuse({QStringLiteral("Aviso"),
+                QStringLiteral("O código da %1 das receitas deve ter um ou dois dígitos (0 a 99): "
+                               "\"%2\"")
+                    .arg(name, *code),
+                UserPort::Icon::Information});
+        return false;
+    }
+    if (!req_.check && (req_.outputFolder.isEmpty() ||
+                        (!req_.createOutputFolder && !QFileInfo(req_.outputFolder).isDir()))) {
         refuse({QStringLiteral("Atenção"),
                 QStringLiteral("Local onde o Arquivo será gerado Inexistente!")});
         SelecionaPasta(port_, QStringLiteral("Selecione arquivo ou pasta"));
@@ -124,10 +144,13 @@ bool Run::hostDataChecks() {
     empresa.open({ctx_.entidade});
     if (!empresa.next()) {
         refuse({QStringLiteral("Atenção"),
-                QStringLiteral("Empresa não possui código do TCE cadastrado!\rFormulário em "
-                               "Parâmetros, Config. da Entidade.")});
+                QStringLiteral("A entidade %1 não existe no cadastro de entidades (TABEMPRESA)!\r"
+                               "Escolha uma das entidades cadastradas em Parâmetros, Config. da "
+                               "Entidade.")
+                    .arg(ctx_.entidade)});
         return false;
     }
+    // An entity without its code runs: each file logs it.
     const Value cod = empresa.value(QStringLiteral("CODAUDESP"));
     ctx_.CODAUDESP = cod.isNull() ? 0 : cod.toInt();
     empresa.close();
@@ -155,6 +178,23 @@ bool Run::hostDataChecks() {
     return true;
 }
 
+bool Run::holdOutputFolder() {
+    const QString& folder = req_.outputFolder;
+    if (req_.createOutputFolder && !QFileInfo(folder).isDir() &&
+        (!isFolderOfThisSystem(folder) || !QDir().mkpath(folder))) {
+        refuse({QStringLiteral("Atenção"),
+                QStringLiteral("Não é possível criar o diretório: ") + folder});
+        return false;
+    }
+    folderLock_.emplace(folder);
+    if (!folderLock_->tryLock()) {
+        refuse({QStringLiteral("Atenção"), folderLock_->refusal()});
+        folderLock_.reset();
+        return false;
+    }
+    return true;
+}
+
 void Run::generate() {
     const QHash<QString, Generator>& table =
         req_.generators.isEmpty() ? builtInGenerators() : req_.generators;
@@ -171,9 +211,8 @@ void Run::generate() {
 }
 
 void Run::complete() {
-    if (!req_.check)
-        datapacket::save(ctx_.CdsLog, outputPath(dm_.paths().retornaCaminho(QStringLiteral("D")),
-                                                 QStringLiteral("ERROLOG.XML")));
+    if (ctx_.stopped()) return;
+    if (!req_.check) saveLog();
     port_.runFinished();
     started_ = false;
 
@@ -199,6 +238,8 @@ void Run::complete() {
         result_.outcome = Outcome::Success;
         return;
     }
+    // The last stop check: past it the run is complete and the lock is set.
+    if (ctx_.stopped()) return;
     result_.lockDate = AtualizaTravaDiaria(dm_, ctx_.mes.toInt());
     result_.message =
         QStringLiteral("Arquivos Gerados com Sucesso!\rContabilidade travada até o dia ") +
@@ -239,33 +280,75 @@ ExportResult Run::execute() {
             result_.outcome = Outcome::Refused;
             return finish();
         }
+        if (!req_.check && !holdOutputFolder()) {
+            port_.runFinished();
+            return finish();
+        }
         generate();
+        if (!ctx_.para) complete();
         if (ctx_.para) {
             if (started_) port_.runFinished();
             result_.outcome = Outcome::Stopped;
             return finish();
         }
-        complete();
         return finish();
     } catch (const std::exception& e) {
         const auto* err = dynamic_cast<const Error*>(&e);
-        const QString text = err ? err->message() : QString::fromLocal8Bit(e.what());
-        result_.message = QStringLiteral("Erro na Geração dos Arquivos!\r") + text;
-        port_.message(QStringLiteral("Erro"), result_.message, UserPort::Icon::Error);
-        // Acts as "Cancela&r".
-        if (!ctx_.para) {
-            ctx_.para = true;
-            ctx_.Error = true;
-            if (ctx_.overallDone < ctx_.overallTotal && ctx_.ilst >= 0)
-                ctx_.Fecha_arq(ctx_.arquivo, 1);
-        }
-        if (started_) port_.runFinished();
-        result_.outcome = Outcome::Failed;
+        failed(err ? err->message() : QString::fromLocal8Bit(e.what()));
         return finish();
     }
 }
 
+void Run::failed(const QString& text) {
+    // Where it happened: the file being filled and its source row.
+    const bool inFile = ctx_.ilst >= 0 && ctx_.files[ctx_.ilst].status == FileRow::Status::Filling;
+    const qint64 linha = inFile ? ctx_.currentRow() : 0;
+    QString where;
+    if (inFile)
+        where = linha > 0 ? QStringLiteral("\rArquivo %1, linha %2").arg(ctx_.arquivo).arg(linha)
+                          : QStringLiteral("\rArquivo %1").arg(ctx_.arquivo);
+    result_.message = QStringLiteral("Erro na Geração dos Arquivos!\r") + text + where;
+
+    // Acts as "Cancela&r", but the problems found so far are kept: the log
+    // says what stopped the run and where.
+    const bool stoppedByUser = ctx_.para;
+    if (started_ && !stoppedByUser && !req_.check && !logUnwritable_) {
+        ctx_.Log(inFile ? ctx_.arquivo : QString(), QStringLiteral("GERAÇÃO INTERROMPIDA: ") + text,
+                 QStringLiteral("CORRIJA O REGISTRO INDICADO NO MÓDULO DE ORIGEM E GERE OS "
+                                "ARQUIVOS NOVAMENTE"),
+                 linha);
+        try {
+            saveLog();
+        } catch (const Error& e) {
+            result_.message += u'\r' + e.message();
+        }
+    }
+    port_.message(QStringLiteral("Erro"), result_.message, UserPort::Icon::Error);
+    if (!stoppedByUser) {
+        ctx_.para = true;
+        ctx_.Error = true;
+        ctx_.closeOpenRow();
+    }
+    if (started_) port_.runFinished();
+    result_.outcome = Outcome::Failed;
+}
+
+void Run::saveLog() {
+    try {
+        datapacket::save(ctx_.CdsLog, outputPath(dm_.paths().retornaCaminho(QStringLiteral("D")),
+                                                 QStringLiteral("ERROLOG.XML")));
+    } catch (const Error&) {
+        logUnwritable_ = true; // no second try after the failure
+        throw;
+    }
+}
+
 } // namespace
+
+bool revenueCodeValid(const QString& text) {
+    return !text.isEmpty() && text.size() <= 2 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 ExportResult gerar(TDM& dm, ExportPort& port, const ExportRequest& request) {
     return Run(dm, port, request).execute();

@@ -48,11 +48,18 @@ struct EntityList {
 // audit-court code is reported and ends the list.
 EntityList loadEntities(TDM& dm, UserPort& port);
 
-// The automatic output folder: base + prefix (3 digits) + year (4) + period (2),
-// created when missing. Prefix is the entity code, or "999" when consolidated;
-// period "13" for a closed December balance.
+// The automatic output folder: base + prefix (3 digits) + year (4) + period (2).
+// Prefix is the entity code, or "999" when consolidated; period "13" for a
+// closed December balance.
+QString automaticFolderPath(const QString& base, const QString& entityCode, const QString& year,
+                            const QString& month, bool consolidada, bool balancoFechado);
+// The same folder, created when missing (with base and prefix), as the window
+// does whenever its choice changes.
 QString automaticFolder(const QString& base, const QString& entityCode, const QString& year,
                         const QString& month, bool consolidada, bool balancoFechado);
+
+// The revenue body and unit as the window's edits take them: one or two digits.
+bool revenueCodeValid(const QString& text);
 
 struct ExportRequest {
     QString entityItem; // as listed: the code is its first two characters
@@ -63,6 +70,9 @@ struct ExportRequest {
     QString orgao; // revenue body and unit, as typed
     QString unidade;
     QString outputFolder; // ends with a separator
+    // The output folder is created by the run, once its checks have passed,
+    // instead of having to exist before it.
+    bool createOutputFolder = false;
     // Dry run: generated files go to a temporary folder, nothing of the run is
     // saved and the lock is not set.
     bool check = false;
@@ -79,7 +89,8 @@ struct ExportResult {
     enum class Outcome {
         Success,    // every file generated, lock set
         WithErrors, // files generated, problems logged, no lock
-        Refused,    // a check before the run stopped it; nothing written
+        Refused,    // a check before the run stopped it (or the output folder
+                    // is held by another run); nothing written
         Analysis,   // the cross-file analysis found problems
         Stopped,    // stopped by the user
         Failed,     // stopped by an error

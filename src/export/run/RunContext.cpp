@@ -48,8 +48,13 @@ bool RunContext::stopped() {
 void RunContext::onStop() {
     para = true;
     Error = true;
-    // The file in progress is listed as not generated.
-    if (overallDone < overallTotal && ilst >= 0) Fecha_arq(arquivo, 1);
+    closeOpenRow();
+}
+
+void RunContext::closeOpenRow() {
+    // Only a file still being filled: one closed already is on disk whole and
+    // listed as such.
+    if (ilst >= 0 && files[ilst].status == FileRow::Status::Filling) Fecha_arq(arquivo, 1);
 }
 
 // The listed name and the written name differ in letter case only; on a
@@ -61,11 +66,29 @@ QString RunContext::fileOnDisk(const QString& name) const {
     return {};
 }
 
+// Once a file is whole, copies of it under another letter case (written by
+// an older run or another system) would be read in its place.
+void RunContext::removeOtherCopies(const QString& written) const {
+    const QDir dir(outputFolder);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry != written && entry.compare(written, Qt::CaseInsensitive) == 0)
+            QFile::remove(dir.filePath(entry));
+}
+
+void RunContext::fileNotWritten(const QString& arq, const QString& reason) {
+    // The run must not count it as generated, nor set the lock.
+    Log(arq, QStringLiteral("Arquivo não gravado: ") + reason,
+        QStringLiteral("Verifique o espaço livre e a permissão de gravação da pasta ") +
+            QDir::toNativeSeparators(outputFolder) +
+            QStringLiteral(" e gere os arquivos novamente"),
+        0);
+}
+
 void RunContext::CRIAR_ARQ(const QString& arq) {
     if (stopped()) return;
-    for (QString path = fileOnDisk(arq); !path.isEmpty(); path = fileOnDisk(arq))
-        if (!QFile::remove(path)) break;
+    // The previous file stays until the new one is whole (writeFile).
     arquivo = arq;
+    rowsTotal_ = rowsDone_ = 0;
     FileRow row;
     row.name = arq;
     files.append(row);
@@ -74,7 +97,7 @@ void RunContext::CRIAR_ARQ(const QString& arq) {
     port.yield();
 }
 
-void RunContext::Fecha_arq(const QString& arq, qint64 size) {
+void RunContext::Fecha_arq(const QString& arq, qint64 size, bool written) {
     if (ilst < 0) return;
     FileRow& row = files[ilst];
     row.rows = QString::number(size);
@@ -90,7 +113,7 @@ void RunContext::Fecha_arq(const QString& arq, qint64 size) {
                        .arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
     }
     row.status = Error ? FileRow::Status::WithErrors : FileRow::Status::Generated;
-    if (size == 0) row.status = FileRow::Status::NoRows;
+    if (size == 0 && written) row.status = FileRow::Status::NoRows;
     port.fileUpdated(ilst, row);
 }
 
@@ -141,13 +164,11 @@ bool RunContext::writeFile(const QString& listedName, const QString& root, const
     const bool ok = GeraXML(writer, root, set);
     contarec = writer.contarec;
     if (para) return false; // the stop routine has closed the row already
-    if (!ok) {
-        // A file that could not be written must not count as generated, nor
-        // let the run set the lock.
-        Error = true;
-        Error2 = true;
-    }
-    Fecha_arq(listedName, sourceRows >= 0 ? sourceRows : set.rowCount());
+    if (ok)
+        removeOtherCopies(root + QStringLiteral(".xml"));
+    else
+        fileNotWritten(listedName, writer.error);
+    Fecha_arq(listedName, sourceRows >= 0 ? sourceRows : set.rowCount(), ok);
     return ok;
 }
 

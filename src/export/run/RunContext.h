@@ -63,10 +63,16 @@ public:
     // first runs the stop routine (current file marked "with errors").
     bool stopped();
 
-    // Starts a file: deletes any earlier copy, lists it as being filled.
+    // Starts a file: lists it as being filled. An earlier copy stays on disk
+    // until the new file is whole.
     void CRIAR_ARQ(const QString& arq);
-    // Closes the current row: rows, date, size on disk, final status.
-    void Fecha_arq(const QString& arq, qint64 size);
+    // Closes the current row: rows, date, size on disk, final status. A file
+    // that could not be written (`written` false) is listed with errors even
+    // when it had no rows.
+    void Fecha_arq(const QString& arq, qint64 size, bool written = true);
+    // A stopped or failed run: the file being filled, if any, is listed as
+    // not generated ("Arquivo Criado com Erros"; the previous copy stays).
+    void closeOpenRow();
     // Records a validation problem of the current file.
     void Log(const QString& arquivo, const QString& descricao, const QString& resolver,
              qint64 linha);
@@ -75,16 +81,22 @@ public:
     // call per row (progress, a chance to repaint, the stop check).
     void beginRows(qint64 total);
     bool rowDone(); // false once the run is stopped
+    // The source row being formatted (1-based), 0 outside a file's rows.
+    qint64 currentRow() const { return rowsDone_ < rowsTotal_ ? rowsDone_ + 1 : 0; }
     // GeraXML into the output folder, then Fecha_arq with the row count (or
     // with `sourceRows`, the rows read, for files that leave some out).
     bool writeFile(const QString& listedName, const QString& root, const RecordSet& set,
                    qint64 sourceRows = -1);
+    // A file of the run that could not be written: logged with the system's
+    // reason, so the file is listed with errors and the lock is not set.
+    void fileNotWritten(const QString& arq, const QString& reason);
 
     static RecordSet newLog();
 
 private:
     void onStop();
     QString fileOnDisk(const QString& name) const;
+    void removeOtherCopies(const QString& written) const;
 
     std::unique_ptr<db::Transaction> reader_;
     qint64 rowsTotal_ = 0;

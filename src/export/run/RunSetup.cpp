@@ -91,14 +91,27 @@ EntityList loadEntities(TDM& dm, UserPort& port) {
     return list;
 }
 
+namespace {
+
+QString prefixFolder(const QString& base, const QString& entityCode, bool consolidada) {
+    const QString prefix = consolidada ? QStringLiteral("999") : entityCode.left(2);
+    return localSubfolder(base, prefix.rightJustified(3, u'0'));
+}
+
+} // namespace
+
+QString automaticFolderPath(const QString& base, const QString& entityCode, const QString& year,
+                            const QString& month, bool consolidada, bool balancoFechado) {
+    const QString period = balancoFechado ? QStringLiteral("13") : month;
+    return localSubfolder(prefixFolder(base, entityCode, consolidada),
+                          year.rightJustified(4, u'0') + period.rightJustified(2, u'0'));
+}
+
 QString automaticFolder(const QString& base, const QString& entityCode, const QString& year,
                         const QString& month, bool consolidada, bool balancoFechado) {
-    const QString prefix = consolidada ? QStringLiteral("999") : entityCode.left(2);
-    const QString period = balancoFechado ? QStringLiteral("13") : month;
-    const QString prefixFolder = localSubfolder(base, prefix.rightJustified(3, u'0'));
     const QString folder =
-        localSubfolder(prefixFolder, year.rightJustified(4, u'0') + period.rightJustified(2, u'0'));
-    for (const QString& f : {base, prefixFolder, folder})
+        automaticFolderPath(base, entityCode, year, month, consolidada, balancoFechado);
+    for (const QString& f : {base, prefixFolder(base, entityCode, consolidada), folder})
         if (!isFolderOfThisSystem(f) || !QDir().mkpath(f))
             throw Error(QStringLiteral("Não é possível criar o diretório: ") + f);
     return folder;

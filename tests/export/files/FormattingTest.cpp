@@ -8,8 +8,10 @@
 
 #include <QDate>
 #include <QList>
+#include <string_view>
 
 using namespace sigap;
+using namespace std::literals;
 using sigap::test::TestDatabase;
 
 namespace {
@@ -52,6 +54,34 @@ TEST(LimpaTextoTest, FreeTextKeepsEverythingElse) {
     for (QChar c : kept) {
         SCOPED_TRACE(QString(c).toStdString());
         EXPECT_EQ(LimpaTexto(u'C', QString(c)), QString(c));
+    }
+}
+
+TEST(LimpaTextoTest, FreeTextDropsTheControlCharactersXmlRefuses) {
+    // Tab, line feed and carriage return are XML; no other character below a space is.
+    for (char16_t c = 0; c < 0x20; ++c) {
+        SCOPED_TRACE(int(c));
+        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r';
+        EXPECT_EQ(LimpaTexto(u'C', QStringLiteral("a") + QChar(c) + QStringLiteral("b")),
+                  allowed ? QStringLiteral("a") + QChar(c) + QStringLiteral("b")
+                          : QStringLiteral("ab"));
+    }
+    struct Case {
+        QString in;
+        QString out;
+    };
+    // Literals with NUL inside: the view keeps their whole length.
+    const auto text = [](std::u16string_view v) { return QString::fromUtf16(v.data(), v.size()); };
+    const Case cases[] = {
+        {text(u"Jos\u00e9\u0000 da Silva\u0001"sv), QStringLiteral("Jose da Silva")},
+        // Dropped before the pairs of spaces are merged.
+        {text(u"a \u0007 b"sv), QStringLiteral("a b")},
+        {text(u"\u001b[1mNEGRITO\u001b[0m"sv), QStringLiteral("[1mNEGRITO[0m")},
+        {text(u"linha 1\r\nlinha 2\tfim"sv), QStringLiteral("linha 1\r\nlinha 2\tfim")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(LimpaTexto(u'C', c.in), c.out);
     }
 }
 

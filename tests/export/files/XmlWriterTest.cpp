@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
+#include <QXmlStreamReader>
+#include <cerrno>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <string_view>
+
+#include "support/FileSizeLimit.h"
 
 using namespace sigap;
 using sigap::test::ScriptedPort;
@@ -86,30 +89,60 @@ private:
     mutable int left_;
 };
 
-TEST(GeraXML, StopLeavesThePartialFileWithoutClosingTags) {
+TEST(GeraXML, AStopDropsTheNewFileAndKeepsThePreviousOne) {
     struct Case {
         int checksBeforeStop;
         qint64 contarec;
-        QByteArray tail; // how the partial file ends
     } cases[] = {
-        {0, 0, "<missing>"},                                   // stopped before anything: no file
-        {1, 1, "<Teste>\r\n"},                                 // at the first row
-        {3, 1, "<tstCodigo>S\xE3o Jo\xE3o N</tstCodigo>\r\n"}, // inside the first row
-        {7, 2, "</ElemTeste>\r\n"},                            // at the second row
+        {0, 0}, // stopped before anything
+        {1, 1}, // at the first row
+        {3, 1}, // inside the first row
+        {7, 2}, // at the second row
     };
-    for (const auto& c : cases) {
-        QTemporaryDir dir;
-        StopAfter port(c.checksBeforeStop);
-        WriterContext ctx{dir.path() + "/", port};
-        EXPECT_FALSE(GeraXML(ctx, "Teste", sample()));
-        const QByteArray file = readAll(dir.filePath("Teste.xml"));
-        EXPECT_TRUE(file.endsWith(c.tail)) << c.checksBeforeStop << ": " << file.toStdString();
-        EXPECT_FALSE(file.contains("</Teste>"));
-        EXPECT_EQ(ctx.contarec, c.contarec) << c.checksBeforeStop;
-        if (c.checksBeforeStop > 0) {
-            EXPECT_TRUE(kSampleFile.startsWith(file));
+    for (const bool previous : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.checksBeforeStop << (previous ? " over" : ""));
+            QTemporaryDir dir;
+            if (previous) {
+                QFile f(dir.filePath("Teste.xml"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("previous good file");
+            }
+            StopAfter port(c.checksBeforeStop);
+            WriterContext ctx{dir.path() + "/", port};
+            EXPECT_FALSE(GeraXML(ctx, "Teste", sample()));
+            EXPECT_EQ(readAll(dir.filePath("Teste.xml")),
+                      previous ? QByteArray("previous good file") : QByteArray("<missing>"));
+            // Nothing half-written is left beside it either.
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      previous ? QStringList{"Teste.xml"} : QStringList{});
+            EXPECT_EQ(ctx.contarec, c.contarec);
         }
     }
+}
+
+TEST(GeraXML, ControlCharactersNeverReachTheFile) {
+    QTemporaryDir dir;
+    ScriptedPort port;
+    WriterContext ctx{dir.path() + "/", port};
+    RecordSet s({{"nome", "tstNome", FieldType::Text, 40}, {"cod", "tstCod", FieldType::Text, 40}});
+    const qsizetype r = s.appendRow();
+    using namespace std::literals;
+    const std::u16string_view nome = u"JO\u00c3O\u0000\u0001 DA\tSILVA\u001f\r\n"sv;
+    s.setValue(r, 0, QString::fromUtf16(nome.data(), nome.size()));
+    s.setValue(r, 1,
+               Value::binary(QByteArray("12\x00\x0b"
+                                        "3\n",
+                                        6)));
+    ASSERT_TRUE(GeraXML(ctx, "R", s));
+    const QByteArray file = readAll(dir.filePath("R.xml"));
+    EXPECT_EQ(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<R>\r\n<ElemR>\r\n"
+                    "<tstNome>JO\xC3O DA\tSILVA\r\n</tstNome>\r\n<tstCod>123\n</tstCod>\r\n"
+                    "</ElemR>\r\n</R>\r\n");
+    QXmlStreamReader xml(file);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
 TEST(GeraXML, WriteErrorKeepsThePreviousFileAndSaysSo) {
@@ -124,17 +157,15 @@ TEST(GeraXML, WriteErrorKeepsThePreviousFileAndSaysSo) {
     for (int i = 0; i < 5000; ++i)
         big.setValue(big.appendRow(), 0, QString(200, u'x'));
 
-    // A disk that fills up in the middle of the file.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 300000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ScriptedPort port;
     WriterContext ctx{dir.path() + "/", port};
-    const bool ok = GeraXML(ctx, "Teste", big);
-    setrlimit(RLIMIT_FSIZE, &old);
+    bool ok = true;
+    {
+        // A disk that fills up in the middle of the file.
+        const test::FileSizeLimit full(300000);
+        ASSERT_TRUE(full.active());
+        ok = GeraXML(ctx, "Teste", big);
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(readAll(path), "previous good file");
@@ -143,6 +174,10 @@ TEST(GeraXML, WriteErrorKeepsThePreviousFileAndSaysSo) {
     EXPECT_TRUE(port.shown[0].text.startsWith(
         "Ocorreu um erro ao gerar o arquivo XML para Teste!\rErro: "));
     EXPECT_TRUE(port.shown[0].text.endsWith("\rArquivo será ignorado!"));
+    // The system's reason, as the run logs it.
+    EXPECT_TRUE(ctx.error.contains(qt_error_string(EFBIG))) << ctx.error.toStdString();
+    EXPECT_TRUE(port.shown[0].text.contains(ctx.error));
+    EXPECT_FALSE(ctx.error.contains("Unknown error"));
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Teste.xml"});
 }

@@ -185,11 +185,11 @@ TEST(CommitmentExport, ProcurementModality) {
 
 // A stop inside the rows writes neither the SIGAP file nor the auxiliary file:
 // an older auxiliary file stays for the checks, the older SIGAP file is gone.
-TEST(CommitmentExport, StopLeavesNoFile) {
+TEST(CommitmentExport, StopKeepsTheOlderFiles) {
     const StopCase cases[] = {
         {"EMPENHOS", "Empenho", "empro.xml"},
         {"RubricaDespesa", "RubricaDespesa", "rubdes.xml"},
     };
     for (const StopCase& c : cases)
-        expectStopLeavesNoFile(data(), c);
+        expectStopKeepsTheOlderFiles(data(), c);
 }

@@ -166,7 +166,7 @@ TEST(LiquidationExport, EntityWithoutCode) {
 }
 
 // A stop inside the rows writes neither the SIGAP file nor the auxiliary file.
-TEST(LiquidationExport, StopLeavesNoFile) {
+TEST(LiquidationExport, StopKeepsTheOlderFiles) {
     const StopCase cases[] = {
         {"Liquidacao", "Liquidacao", "liqro.xml"},
         {"ComprovanteLiquidacao", "ComprovanteLiquidacao", "Compliqro.xml"},
@@ -174,5 +174,5 @@ TEST(LiquidationExport, StopLeavesNoFile) {
         {"PagamentoFinanceiro", "PagamentoFinanceiro", "pfiro.xml"},
     };
     for (const StopCase& c : cases)
-        expectStopLeavesNoFile(expenseStagesScript(), c);
+        expectStopKeepsTheOlderFiles(expenseStagesScript(), c);
 }

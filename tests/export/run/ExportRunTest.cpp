@@ -1,9 +1,11 @@
 #include "export/run/ExportRun.h"
-#include "export/ExportHarness.h"
 #include "data/DataPacket.h"
 #include "data/Error.h"
+#include "data/SafeFile.h"
+#include "export/ExportHarness.h"
 #include "export/files/Catalogue.h"
 #include "export/run/ExportSettings.h"
+#include "export/run/FolderLock.h"
 #include "support/FakeGenerator.h"
 #include "support/TestInstallation.h"
 
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace sigap;
@@ -149,12 +152,27 @@ TEST_F(ExportRunTest, ChecksBeforeTheRunStopItWithNothingWritten) {
          "Atenção",
          "Para gerar o arquivo PPALOA.XML é necessário realizar o preenchimento das metas fiscais "
          "no módulo PPA/LDO."},
+        {"body not a code",
+         [](ExportRequest& r) { r.orgao = "abc"; },
+         {},
+         "Aviso",
+         "O código da órgão das receitas deve ter um ou dois dígitos (0 a 99): \"abc\""},
+        {"negative body",
+         [](ExportRequest& r) { r.orgao = "-1"; },
+         {},
+         "Aviso",
+         "O código da órgão das receitas deve ter um ou dois dígitos (0 a 99): \"-1\""},
+        {"unit too long",
+         [](ExportRequest& r) { r.unidade = "123"; },
+         {},
+         "Aviso",
+         "O código da unidade das receitas deve ter um ou dois dígitos (0 a 99): \"123\""},
         {"entity missing",
          [](ExportRequest& r) { r.entityItem = "07 - FUNDO"; },
          {},
          "Atenção",
-         "Empresa não possui código do TCE cadastrado!\rFormulário em Parâmetros, Config. da "
-         "Entidade."},
+         "A entidade 07 não existe no cadastro de entidades (TABEMPRESA)!\rEscolha uma das "
+         "entidades cadastradas em Parâmetros, Config. da Entidade."},
         {"cross-file check before the run",
          [](ExportRequest& r) {
              r.preRunCheck = [](RunContext&) { return QStringList{"reforço encontrado"}; };
@@ -291,10 +309,205 @@ TEST_F(ExportRunTest, AnErrorInsideTheRunActsAsAStop) {
     EXPECT_EQ(port.shown.last().title, "Erro");
     EXPECT_TRUE(port.last().startsWith("Erro na Geração dos Arquivos!\r"))
         << port.last().toStdString();
+    // The file it happened in, before its rows were read.
+    EXPECT_TRUE(port.last().endsWith("\rArquivo UNIDADEORCAMENTARIA.XML"))
+        << port.last().toStdString();
     ASSERT_EQ(port.rows.size(), 2);
     EXPECT_EQ(port.rows[1].status, FileRow::Status::WithErrors);
-    EXPECT_FALSE(QFile::exists(errolog()));
+    // The log says what stopped the run.
+    const RecordSet log = datapacket::load(errolog());
+    ASSERT_EQ(log.rowCount(), 1);
+    EXPECT_EQ(log.text(0, "ARQUIVO"), "UNIDADEORCAMENTARIA.XML");
+    EXPECT_TRUE(log.text(0, "DESCRICAO").startsWith("GERAÇÃO INTERROMPIDA: "));
     EXPECT_TRUE(scalar("SELECT TRAVADIARIO FROM CADCLI").isNull());
+}
+
+TEST_F(ExportRunTest, AnErrorOnARowNamesTheFileAndRowAndKeepsTheProblemsFound) {
+    req.generators.insert("orgao", fakeGenerator("ORGAO.XML", 2, true));
+    req.generators.insert("UnidOrc", fakeGenerator("UNIDADEORCAMENTARIA.XML", 5, false, [](int i) {
+                              if (i == 2)
+                                  throw Error("Valor '' não pode ser convertido para inteiro");
+                          }));
+    const ExportResult r = gerar(inst.dm(), port, req);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(port.last(), "Erro na Geração dos Arquivos!\rValor '' não pode ser convertido para "
+                           "inteiro\rArquivo UNIDADEORCAMENTARIA.XML, linha 3");
+    const RecordSet log = datapacket::load(errolog());
+    ASSERT_EQ(log.rowCount(), 2);
+    EXPECT_EQ(log.text(0, "ARQUIVO"), "ORGAO.XML"); // found before the error
+    EXPECT_EQ(log.text(1, "ARQUIVO"), "UNIDADEORCAMENTARIA.XML");
+    EXPECT_EQ(log.value(1, "LINHA").toInt(), 3);
+    EXPECT_EQ(log.text(1, "DESCRICAO").toStdString(),
+              "GERAÇÃO INTERROMPIDA: Valor '' não pode ser convertido para inteiro");
+    EXPECT_TRUE(scalar("SELECT TRAVADIARIO FROM CADCLI").isNull());
+}
+
+// A stop between two files: the finished one is on disk whole and stays
+// listed as generated.
+TEST_F(ExportRunTest, AStopBetweenFilesLeavesTheFinishedFileListedAsGenerated) {
+    const Generator unidades = fakeGenerator("UNIDADEORCAMENTARIA.XML", 3);
+    req.generators.insert("UnidOrc", [&](RunContext& ctx) {
+        unidades(ctx);
+        port.stop = true;
+    });
+    const ExportResult r = gerar(inst.dm(), port, req);
+    EXPECT_EQ(r.outcome, Outcome::Stopped);
+    ASSERT_EQ(port.rows.size(), 2);
+    EXPECT_EQ(port.rows[1].status, FileRow::Status::Generated);
+    EXPECT_EQ(port.rows[1].rows, "3");
+    EXPECT_EQ(outputFiles(), (QStringList{"Orgao.xml", "UnidadeOrcamentaria.xml"}));
+    EXPECT_TRUE(scalar("SELECT TRAVADIARIO FROM CADCLI").isNull());
+}
+
+// The files of an earlier run stay until their new version is whole: a stop,
+// an error or a full disk never leaves a file missing or half written.
+TEST_F(ExportRunTest, AStoppedOrFailedFileKeepsThePreviousOne) {
+    struct Case {
+        const char* name;
+        std::function<void(ExportRequest&, RecordingPort&)> prepare;
+        Outcome outcome;
+        QString logged; // start of the log entry of FUNCAO.XML, if any
+    } cases[] = {
+        {"stopped",
+         [](ExportRequest&, RecordingPort& p) { p.stopAtFile = 2; },
+         Outcome::Stopped,
+         {}},
+        {"database error",
+         [](ExportRequest& r, RecordingPort&) {
+             r.generators.insert("funcao", fakeGenerator("FUNCAO.XML", 4, false, [](int i) {
+                                     if (i == 1) throw Error("conexão perdida");
+                                 }));
+         },
+         Outcome::Failed, "GERAÇÃO INTERROMPIDA: conexão perdida"},
+        {"full disk",
+         [](ExportRequest& r, RecordingPort&) {
+             const Generator funcao = fakeGenerator("FUNCAO.XML", 4);
+             r.generators.insert("funcao", [funcao](RunContext& ctx) {
+                 simulateFullDiskAfter(100);
+                 funcao(ctx);
+                 simulateFullDiskAfter(-1);
+             });
+         },
+         Outcome::WithErrors, "Arquivo não gravado: Não foi possível gravar o arquivo "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestInstallation fresh(kBase);
+        ExportRequest r = sigap::test::engineRequest(fresh);
+        r.generators = registryFiles();
+        QFile previous(r.outputFolder + "Funcao.xml");
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("anterior");
+        previous.close();
+        RecordingPort p;
+        c.prepare(r, p);
+        const ExportResult result = gerar(fresh.dm(), p, r);
+        EXPECT_EQ(result.outcome, c.outcome) << p.last().toStdString();
+        ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+        EXPECT_EQ(previous.readAll(), "anterior");
+        previous.close();
+        // Listed as not generated, with the size of the file that is there.
+        ASSERT_GE(p.rows.size(), 3);
+        EXPECT_EQ(p.rows[2].name, "FUNCAO.XML");
+        EXPECT_EQ(p.rows[2].status, FileRow::Status::WithErrors);
+        EXPECT_EQ(p.rows[2].size, "0,008 Kb");
+        // Nothing half-written beside it.
+        for (const QString& f : QDir(r.outputFolder).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(f.endsWith(".xml")) << f.toStdString();
+        if (!c.logged.isEmpty()) {
+            const RecordSet log = datapacket::load(fresh.dataFolder() + "ERROLOG.XML");
+            ASSERT_EQ(log.rowCount(), 1);
+            EXPECT_EQ(log.text(0, "ARQUIVO"), "FUNCAO.XML");
+            EXPECT_TRUE(log.text(0, "DESCRICAO").startsWith(c.logged))
+                << log.text(0, "DESCRICAO").toStdString();
+        }
+        db::Transaction tr(fresh.dm().Conexao);
+        EXPECT_TRUE(db::scalar(tr, "SELECT TRAVADIARIO FROM CADCLI").isNull());
+    }
+}
+
+TEST_F(ExportRunTest, AFullDiskGivesTheSystemsReasonAndNoLock) {
+    const Generator funcao = fakeGenerator("FUNCAO.XML", 4);
+    req.generators.insert("funcao", [funcao](RunContext& ctx) {
+        simulateFullDiskAfter(0);
+        funcao(ctx);
+        simulateFullDiskAfter(-1);
+    });
+    const ExportResult r = gerar(inst.dm(), port, req);
+    EXPECT_EQ(r.outcome, Outcome::WithErrors);
+    EXPECT_EQ(port.last(), "Existem Arquivos Gerados com Erro!");
+    ASSERT_EQ(r.log.rowCount(), 1);
+    const QString reason = r.log.text(0, "DESCRICAO");
+    EXPECT_EQ(reason, "Arquivo não gravado: Não foi possível gravar o arquivo " +
+                          QDir::toNativeSeparators(out + "Funcao.xml") + ": " +
+                          qt_error_string(ENOSPC));
+    EXPECT_TRUE(r.log.text(0, "RESOLVER").contains(QDir::toNativeSeparators(out)));
+    // The other files are whole; the failed one is not there.
+    EXPECT_EQ(outputFiles(),
+              (QStringList{"Orgao.xml", "SubFuncao.xml", "UnidadeOrcamentaria.xml"}));
+    EXPECT_EQ(port.rows[2].status, FileRow::Status::WithErrors);
+    EXPECT_EQ(datapacket::load(errolog()).rowCount(), 1);
+    EXPECT_TRUE(scalar("SELECT TRAVADIARIO FROM CADCLI").isNull());
+}
+
+TEST_F(ExportRunTest, ALogThatCannotBeSavedStopsTheRunBeforeTheLock) {
+    RecordSet previous = RunContext::newLog();
+    previous.setValue(previous.appendRow(), "ARQUIVO", "ANTERIOR.XML");
+    datapacket::save(previous, errolog());
+    // The disk fills up after the last file.
+    const Generator last = fakeGenerator("SUBFUNCAO.XML", 0);
+    req.generators.insert("SubFuncao", [last](RunContext& ctx) {
+        last(ctx);
+        simulateFullDiskAfter(0);
+    });
+    const ExportResult r = gerar(inst.dm(), port, req);
+    simulateFullDiskAfter(-1);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(
+        port.last().contains(QDir::toNativeSeparators(errolog()) + ": " + qt_error_string(ENOSPC)))
+        << port.last().toStdString();
+    EXPECT_EQ(datapacket::load(errolog()).text(0, "ARQUIVO"), "ANTERIOR.XML");
+    EXPECT_TRUE(scalar("SELECT TRAVADIARIO FROM CADCLI").isNull());
+}
+
+TEST_F(ExportRunTest, TheOutputFolderIsHeldForTheLengthOfARun) {
+    {
+        FolderLock other(out);
+        ASSERT_TRUE(other.tryLock());
+        const ExportResult r = gerar(inst.dm(), port, req);
+        EXPECT_EQ(r.outcome, Outcome::Refused);
+        EXPECT_TRUE(port.last().startsWith("A pasta " + QDir::toNativeSeparators(out) +
+                                           " está sendo usada por outra geração de arquivos"))
+            << port.last().toStdString();
+        EXPECT_TRUE(outputFiles().isEmpty());
+        EXPECT_TRUE(scalar("SELECT TRAVADIARIO FROM CADCLI").isNull());
+    }
+    // Held while the files are written, gone once the run ends.
+    bool heldDuringTheRun = false;
+    const Generator orgao = fakeGenerator("ORGAO.XML", 2);
+    req.generators.insert("orgao", [&](RunContext& ctx) {
+        orgao(ctx);
+        FolderLock second(out);
+        heldDuringTheRun = !second.tryLock();
+    });
+    RecordingPort again;
+    const ExportResult r = gerar(inst.dm(), again, req);
+    EXPECT_EQ(r.outcome, Outcome::Success) << again.last().toStdString();
+    EXPECT_TRUE(heldDuringTheRun);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    for (const FileRow& row : again.rows)
+        EXPECT_NE(row.name.toLower(), FolderLock::fileName().toLower());
+}
+
+TEST_F(ExportRunTest, AFolderTheRunCreatesIsCreatedOnlyWhenItWrites) {
+    req.outputFolder = out + "SIGAP/001/201103/";
+    req.createOutputFolder = true;
+    req.groups = {};
+    EXPECT_EQ(gerar(inst.dm(), port, req).outcome, Outcome::Refused);
+    EXPECT_FALSE(QFileInfo::exists(out + "SIGAP"));
+    req.groups = {false, true, false, false};
+    EXPECT_EQ(gerar(inst.dm(), port, req).outcome, Outcome::Success) << port.last().toStdString();
+    EXPECT_EQ(QDir(req.outputFolder).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(ExportRunTest, CheckModeWritesNothing) {

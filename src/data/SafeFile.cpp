@@ -1,0 +1,92 @@
+#include "data/SafeFile.h"
+
+#include "data/Error.h"
+
+#include <QDir>
+#include <atomic>
+#include <cerrno>
+
+namespace sigap {
+namespace {
+
+std::atomic<qint64> g_bytesBeforeFailure{-1};
+
+// Takes n bytes of the injected budget; false once it is spent.
+bool injectedRoomFor(qint64 n) {
+    qint64 left = g_bytesBeforeFailure.load();
+    while (left >= 0) {
+        if (left < n) {
+            g_bytesBeforeFailure.store(0);
+            return false;
+        }
+        if (g_bytesBeforeFailure.compare_exchange_weak(left, left - n)) return true;
+    }
+    return true;
+}
+
+QString systemReason(int code) {
+    return code != 0 ? qt_error_string(code) : QString();
+}
+
+} // namespace
+
+QString cannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+SafeFile::SafeFile(const QString& path) : file_(path), path_(path) {
+    // Unbuffered: each write reaches the system at once, so its failure (and
+    // errno) is seen at the write that caused it.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw Error(cannotWrite(path_, file_.errorString()));
+    open_ = true;
+}
+
+SafeFile::~SafeFile() {
+    discard();
+}
+
+void SafeFile::write(QByteArrayView bytes) {
+    if (!open_) throw Error(cannotWrite(path_, QStringLiteral("arquivo já fechado")));
+    if (bytes.isEmpty()) return;
+    if (!injectedRoomFor(bytes.size())) fail(systemReason(ENOSPC));
+    errno = 0;
+    const qint64 written = file_.write(bytes.data(), bytes.size());
+    // QSaveFile does not remember a failed unbuffered write: commit would
+    // still rename the short file into place.
+    if (written != bytes.size()) {
+        const int code = errno;
+        fail(code != 0 ? systemReason(code) : file_.errorString());
+    }
+}
+
+void SafeFile::commit() {
+    if (!open_) throw Error(cannotWrite(path_, QStringLiteral("arquivo já fechado")));
+    open_ = false;
+    if (!file_.commit()) throw Error(cannotWrite(path_, file_.errorString()));
+}
+
+void SafeFile::discard() {
+    if (!open_) return;
+    open_ = false;
+    file_.cancelWriting();
+    file_.commit(); // after cancelWriting: removes the temporary file, keeps the old one
+}
+
+void SafeFile::fail(const QString& reason) {
+    discard();
+    throw Error(cannotWrite(path_, reason.isEmpty() ? QStringLiteral("erro de gravação") : reason));
+}
+
+void saveWhole(const QString& path, QByteArrayView bytes) {
+    SafeFile file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+void simulateFullDiskAfter(qint64 bytes) {
+    g_bytesBeforeFailure.store(bytes);
+}
+
+} // namespace sigap
