@@ -1,9 +1,9 @@
 #include "view/Csv.h"
 
 #include "data/Error.h"
+#include "data/SafeFile.h"
 #include "data/Win1252.h"
 
-#include <QSaveFile>
 #include <functional>
 
 namespace sigap::view {
@@ -47,13 +47,7 @@ QByteArray csv(const TextGrid& grid) {
 }
 
 void writeCsv(const TextGrid& grid, const QString& path) {
-    const QByteArray bytes = csv(grid);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, why));
-    }
+    saveWhole(path, csv(grid));
 }
 
 } // namespace sigap::view
