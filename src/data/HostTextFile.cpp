@@ -1,11 +1,11 @@
 #include "data/HostTextFile.h"
 
 #include "data/Error.h"
+#include "data/SafeFile.h"
 #include "data/Win1252.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace sigap {
 
@@ -15,10 +15,7 @@ void saveHostText(const QString& path, const QStringList& lines) {
         win1252::encodeAppend(line, bytes);
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo ") +
-                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+    saveWhole(path, bytes);
 }
 
 QStringList loadHostText(const QString& path) {
