@@ -26,7 +26,7 @@ const char* const kContas =
     "  AND C.MES = EXTRACT(MONTH FROM TC.DATAE)"
     " WHERE EXTRACT(YEAR FROM TC.DATAE) = ? AND EXTRACT(MONTH FROM TC.DATAE) <= ?"
     " AND A.BALCO_TCE = TC.BALCO AND TC.IE NOT IN (33, 34) AND A.DTLAN <= ?"
-    " AND B.CODAUDESP = ?"
+    " AND COALESCE(B.CODAUDESP, 0) = ?"
     " GROUP BY B.CODAUDESP, TC.BALCO, A.VINGRUPO, A.BANCO, A.AGENCIA, A.CONTAC, A.CONTA, A.TIPO,"
     " B.TIPO, A.BALCO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO"
     " ORDER BY A.CONTA, TC.BALCO";
@@ -69,7 +69,11 @@ void Conta(RunContext& ctx) {
     const QList<QList<Value>> contas =
         readRows(ctx, QString::fromLatin1(kContas),
                  {ano, mes, limiteCadastroConta(mes, ano), ctx.CODAUDESP});
-    // The accounts active in the month's verification trial balance.
+    // The accounts active in the month's verification trial balance of this
+    // remittance, the one its BALANCETEVERIFICACAO.XML sends: in a Normal run
+    // the selected entity's rows only. Another entity's rows (which a Normal
+    // run does not recompute) must not list an account its own balance leaves
+    // out.
     QSet<QString> ativas;
     for (const BalanceteRow& b : readBalancete(ctx, mes, false))
         if (b.anyAmount()) ativas.insert(b.balco);

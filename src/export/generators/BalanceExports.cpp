@@ -117,18 +117,11 @@ QString recursoVinculado(const Value& induso, const Value& grupo, const Value& c
     return induso.toString().trimmed() + columnText(grupo) + twoDigits(codigo) + twoDigits(ro);
 }
 
-// The CodAudesp of the entity chosen in the window: blank when it has none.
-QString codigoDaEntidadeEscolhida(RunContext& ctx) {
-    const Value v = db::scalar(ctx.reader(),
-                               QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"),
-                               {ctx.entidade});
-    return filled(v) ? Retorna(N, v.toString(), 4) : QString();
-}
-
-// The entity code of every row of a file: the chosen entity's in a
-// consolidated remittance, else the one of the first source row.
+// The entity code of every row of a file: the chosen entity's CodAudesp as
+// the host keeps it in a consolidated remittance, else the one of the first
+// source row in four digits.
 QString entidadeDoArquivo(RunContext& ctx, const QString& primeira) {
-    if (ctx.consolidada) return codigoDaEntidadeEscolhida(ctx);
+    if (ctx.consolidada) return entidadeDaRemessa(ctx);
     return primeira.trimmed().isEmpty() ? QString() : Retorna(N, primeira, 4);
 }
 
@@ -219,16 +212,19 @@ const char* const kAberto =
 const char* const kFechadoNormal =
     "SELECT B.CODAUDESP, A.BALCO, C.TITCO, C.TIPO, C.GRUPO, N.D_C,"
     " (SELECT SUM(X.SALDO_INICIAL) FROM CONPLA_TCE_MES X JOIN TABEMPRESA Y ON Y.EMPRESA = X.UG"
-    "  WHERE X.MES = 13 AND X.BALCO = A.BALCO AND Y.CODAUDESP = B.CODAUDESP),"
+    "  WHERE X.MES = 13 AND X.BALCO = A.BALCO AND COALESCE(Y.CODAUDESP, 0) = COALESCE(B.CODAUDESP, "
+    "0)),"
     " (SELECT SUM(X.DEBIT) FROM CONPLA_TCE_MES X JOIN TABEMPRESA Y ON Y.EMPRESA = X.UG"
-    "  WHERE X.MES IN (13, 14) AND X.BALCO = A.BALCO AND Y.CODAUDESP = B.CODAUDESP),"
+    "  WHERE X.MES IN (13, 14) AND X.BALCO = A.BALCO AND COALESCE(Y.CODAUDESP, 0) = "
+    "COALESCE(B.CODAUDESP, 0)),"
     " (SELECT SUM(X.CREDI) FROM CONPLA_TCE_MES X JOIN TABEMPRESA Y ON Y.EMPRESA = X.UG"
-    "  WHERE X.MES IN (13, 14) AND X.BALCO = A.BALCO AND Y.CODAUDESP = B.CODAUDESP),"
+    "  WHERE X.MES IN (13, 14) AND X.BALCO = A.BALCO AND COALESCE(Y.CODAUDESP, 0) = "
+    "COALESCE(B.CODAUDESP, 0)),"
     " SUM(A.SALDO_FINAL), CAST(NULL AS INTEGER)"
     " FROM CONPLA_TCE_MES A JOIN CONPLA_TCE C ON C.BALCO = A.BALCO"
     " JOIN TABEMPRESA B ON B.EMPRESA = A.UG"
     " LEFT JOIN CONPLA_TCE N ON N.BALCO = C.N1"
-    " WHERE A.MES = ? AND B.CODAUDESP = ?"
+    " WHERE A.MES = ? AND COALESCE(B.CODAUDESP, 0) = ?"
     " GROUP BY B.CODAUDESP, C.N1, C.TITCO, C.GRUPO, C.TIPO, A.BALCO, N.D_C"
     " ORDER BY A.BALCO";
 
@@ -302,7 +298,7 @@ QList<BalanceteRow> readBalancete(RunContext& ctx, int mes, bool fechado) {
     db::Params params{mes};
     if (!fechado && !ctx.consolidada) {
         sql = QString::fromLatin1(kAberto).arg(QStringLiteral("B.CODAUDESP"),
-                                               QStringLiteral("AND B.CODAUDESP = ?"),
+                                               QStringLiteral("AND COALESCE(B.CODAUDESP, 0) = ?"),
                                                QStringLiteral("B.CODAUDESP,"));
         params.append(ctx.CODAUDESP);
     } else if (!fechado) {
@@ -357,11 +353,11 @@ void Despesa(RunContext& ctx) {
     const int mes = ctx.mes.toInt();
     const QDate movimento = mesAnoMovimento(ctx);
 
-    const QList<QList<Value>> fichas =
-        readRows(ctx,
-                 QString::fromLatin1(kFichas).arg(
-                     ctx.consolidada ? QString() : QStringLiteral("AND B.CODAUDESP = ?")),
-                 ctx.consolidada ? db::Params{movimento} : db::Params{movimento, ctx.CODAUDESP});
+    const QList<QList<Value>> fichas = readRows(
+        ctx,
+        QString::fromLatin1(kFichas).arg(
+            ctx.consolidada ? QString() : QStringLiteral("AND COALESCE(B.CODAUDESP, 0) = ?")),
+        ctx.consolidada ? db::Params{movimento} : db::Params{movimento, ctx.CODAUDESP});
     const QString entidade =
         entidadeDoArquivo(ctx, fichas.isEmpty() ? QString() : fichas.first()[CODAUDESP].toString());
 

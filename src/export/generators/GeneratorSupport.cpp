@@ -77,6 +77,13 @@ QList<QList<Value>> readRows(RunContext& ctx, const QString& sql, const db::Para
     return rows;
 }
 
+QString entidadeDaRemessa(RunContext& ctx) {
+    const Value v = db::scalar(ctx.reader(),
+                               QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"),
+                               {ctx.entidade.toInt()});
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
 bool daEntidade(const RunContext& ctx, const Value& codigo) {
     return (codigo.isNull() ? 0 : codigo.toInt()) == ctx.CODAUDESP;
 }

@@ -44,6 +44,10 @@ bool filled(const Value& value);
 // Every row of a query, read before the file's rows are written.
 QList<QList<Value>> readRows(RunContext& ctx, const QString& sql, const db::Params& params = {});
 
+// The entity code of the files of a consolidated remittance: the selected
+// entity's audit-court code as the host keeps it, "" when it has none.
+QString entidadeDaRemessa(RunContext& ctx);
+
 // Whether a source row's audit-court code is the selected entity's; a null
 // code reads as 0, as the host's COALESCE does.
 bool daEntidade(const RunContext& ctx, const Value& codigo);

@@ -175,13 +175,6 @@ QString codigoReceitaSigap(const QString& balco) {
     return CompletaZeros(LimpaTexto(u'I', code), 20);
 }
 
-QString entidadeDaRemessa(RunContext& ctx) {
-    const Value v = db::scalar(ctx.reader(),
-                               QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"),
-                               {ctx.entidade.toInt()});
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
 void Receita(RunContext& ctx) {
     std::optional<FileStart> f = startFile(ctx, "RECEITA.XML");
     if (!f) return;

@@ -24,8 +24,4 @@ void Extra(RunContext& ctx);
 // identifier digits, right-padded with "0" to 20.
 QString codigoReceitaSigap(const QString& balco);
 
-// The entity code of the files of a run: the selected entity's audit-court
-// code as the host keeps it, "" when it has none.
-QString entidadeDaRemessa(RunContext& ctx);
-
 } // namespace sigap

@@ -108,37 +108,91 @@ TEST(BalanceExports, ExpenseBalanceFileAndAuxiliaryFile) {
     }
 }
 
-// A consolidated run of an entity the audit court has not coded: every row
-// of both trial balances is logged and written without entity code.
-TEST(BalanceExports, ConsolidatedRunOfAnEntityWithoutCode) {
-    const QString res = "MÓDULO TCE-RO - PARÂMETROS DA ENTIDADE";
+// A run of an entity the audit court has not coded yet: its rows are found by
+// the rule of every other file (a missing code reads as 0), so each file has
+// the rows it has with the code, in both remittances, every one logged and
+// written without entity code.
+TEST(BalanceExports, RunOfAnEntityWithoutCode) {
     const QString desc = "CAMPO CODIGO DA ENTIDADE NÃO PODE SER VAZIO";
     const struct {
-        const char* generator;
+        QStringList generators;
         const char* arq;
         const char* root;
         const char* tag;
-        int rows;    // rows read
-        int written; // rows written
+        const char* resolver;
+        bool everyRowRead; // logged for each row read, or for each row written
     } cases[] = {
-        {"Despesa", "BALANCETEDESPESA.XML", "BalanceteDespesa", "bdeCodigoEntidade", 5, 5},
-        {"Balancete", "BALANCETEVERIFICACAO.XML", "BalanceteVerificacao", "bveCodigoEntidade", 14,
-         12},
+        {{"Despesa"},
+         "BALANCETEDESPESA.XML",
+         "BalanceteDespesa",
+         "bdeCodigoEntidade",
+         "MÓDULO TCE-RO - PARÂMETROS DA ENTIDADE",
+         true},
+        {{"Balancete"},
+         "BALANCETEVERIFICACAO.XML",
+         "BalanceteVerificacao",
+         "bveCodigoEntidade",
+         "MÓDULO TCE-RO - PARÂMETROS DA ENTIDADE",
+         true},
+        {{"Balancete", "Conta"},
+         "CONTADISPONIBILIDADE.XML",
+         "ContaDisponibilidade",
+         "disCodigoEntidade",
+         "MÓDULO TCE/RO - PARÂMETROS DA ENTIDADE ",
+         false},
+    };
+    for (const bool consolidada : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.arq);
+            SCOPED_TRACE(consolidada);
+            ExportHarness coded(data());
+            coded.req.consolidada = consolidada;
+            coded.run(c.generators);
+            const QByteArray withCode = coded.written(c.root);
+            const qsizetype elements = withCode.count(QByteArray("<Elem") + c.root + '>');
+            ASSERT_GT(elements, 0);
+
+            ExportHarness h(data());
+            h.inst.exec({"UPDATE TABEMPRESA SET CODAUDESP = NULL WHERE EMPRESA = 1"});
+            h.req.consolidada = consolidada;
+            const ExportResult r = h.run(c.generators);
+            const QByteArray file = h.written(c.root);
+            EXPECT_EQ(tagValues(file, c.tag), QStringList(elements, ""));
+            const qint64 rows = c.everyRowRead ? h.port.rows.last().rows.toLongLong() : elements;
+            QList<Entry> expected;
+            for (qint64 linha = 1; linha <= rows; ++linha)
+                expected.append({c.arq, linha, desc, c.resolver});
+            QList<Entry> logged;
+            for (const Entry& e : entriesOf(r.log, c.arq))
+                if (e.descricao == desc) logged.append(e);
+            if (c.everyRowRead)
+                EXPECT_EQ(logged, expected);
+            else
+                EXPECT_EQ(logged.size(), elements);
+        }
+    }
+}
+
+// A consolidated remittance carries the chosen entity's code as the host
+// keeps it, not widened to four digits: the câmara's 56.
+TEST(BalanceExports, ConsolidatedCodeAsTheHostKeepsIt) {
+    const struct {
+        const char* generator;
+        const char* root;
+        const char* tag;
+    } cases[] = {
+        {"Despesa", "BalanceteDespesa", "bdeCodigoEntidade"},
+        {"Balancete", "BalanceteVerificacao", "bveCodigoEntidade"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.generator);
         ExportHarness h(data());
-        h.inst.exec({"UPDATE TABEMPRESA SET CODAUDESP = NULL WHERE EMPRESA = 1"});
+        h.req.entityItem = "02 - CÂMARA MUNICIPAL DE TESTE";
         h.req.consolidada = true;
-        const ExportResult r = h.run({c.generator});
-        QList<Entry> expected;
-        for (int linha = 1; linha <= c.rows; ++linha)
-            expected.append({c.arq, linha, desc, res});
-        QList<Entry> logged;
-        for (const Entry& e : entries(r.log))
-            if (e.descricao == desc) logged.append(e);
-        EXPECT_EQ(logged, expected);
-        EXPECT_EQ(tagValues(h.written(c.root), c.tag), QStringList(c.written, ""));
+        h.run({c.generator});
+        const QStringList codes = tagValues(h.written(c.root), c.tag);
+        ASSERT_FALSE(codes.isEmpty());
+        EXPECT_EQ(codes, QStringList(codes.size(), "56"));
     }
 }
 
@@ -258,6 +312,32 @@ TEST(AccountExports, BankAccountsActiveInTheMonth) {
     EXPECT_EQ(tagValues(file, "disCodigoEntidade"), QStringList{"0078"});
     EXPECT_EQ(tagValues(file, "disClassificacaoConta"), QStringList{"3"});
     EXPECT_EQ(tagValues(file, "disCodigoAgenciaBanco"), QStringList{"3"});
+}
+
+// An account is active when the remittance's own trial balance has it: the
+// foundation's cash account, emptied in January, stays out of its Normal file
+// although the prefeitura's stored March balance has the same account active.
+TEST(AccountExports, AnotherEntitysBalanceDoesNotMakeAnAccountActive) {
+    ExportHarness h(data());
+    h.inst.exec({"INSERT INTO DESCON (CONTA, EMPRESA, BALCO, BALCO_TCE, BANCO, AGENCIA, CONTAC, "
+                 "TIPO, DTLAN) VALUES (9, 3, '311110000000000', '111110200000000', NULL, NULL, "
+                 "NULL, 'CX', '2010-01-01')",
+                 "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE, CONTA) "
+                 "VALUES (30, 3, '111110200000000', '2011-01-10', 5.00, 0, 12, 9)",
+                 "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE, CONTA) "
+                 "VALUES (31, 3, '111110200000000', '2011-01-11', 0, 5.00, 12, 9)"});
+    ListPort port;
+    ASSERT_TRUE(balance::calculaBalancete(h.inst.dm(), port, 1, balance::BalanceType::Conjunto, "0")
+                    .stored());
+    ASSERT_TRUE(balance::calculaBalancete(h.inst.dm(), port, 3, balance::BalanceType::Isolado, "1")
+                    .stored());
+    h.req.entityItem = "03 - FUNDAÇÃO CULTURAL DE TESTE";
+    h.run({"Balancete", "Conta"});
+    // Only the bank account the foundation's own March balance has.
+    EXPECT_EQ(tagValues(h.written("ContaDisponibilidade"), "disCodigoContaBalanceteVerificacao"),
+              QStringList{"11111010000000000000"});
+    ASSERT_EQ(h.port.rows.size(), 2);
+    EXPECT_EQ(h.port.rows[1].rows, "2");
 }
 
 TEST(AccountExports, WithoutAStoredBalanceNoAccountIsActive) {

@@ -206,6 +206,30 @@ TEST_F(RevenueExportsTest, EntityWithoutCode) {
     }
 }
 
+// The consolidated files of the câmara (56): RECEITA.XML carries its code as
+// the host keeps it, BALANCETERECEITA.XML in four digits, as their layouts
+// fill them.
+TEST_F(RevenueExportsTest, ConsolidatedCodeOfTheChosenEntity) {
+    const struct {
+        const char* generator;
+        const char* root;
+        const char* tag;
+        const char* code;
+    } cases[] = {
+        {"Receita", "Receita", "recCodigoEntidade", "56"},
+        {"BalRec", "BalanceteReceita", "breCodigoEntidade", "0056"},
+    };
+    h.req.entityItem = "02 - CÂMARA MUNICIPAL DE TESTE";
+    h.req.consolidada = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generator);
+        h.run({c.generator});
+        const QStringList codes = tagValues(h.written(c.root), c.tag);
+        ASSERT_FALSE(codes.isEmpty());
+        EXPECT_EQ(codes, QStringList(codes.size(), c.code));
+    }
+}
+
 // Budgeted, realised (up to the reference date, of any year) and updated
 // forecast per level and source of funds; the fiche whose source is
 // incomplete is logged, whichever entity is exported.
