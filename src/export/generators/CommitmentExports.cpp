@@ -1,8 +1,8 @@
 #include "export/generators/CommitmentExports.h"
 
 #include "export/files/Catalogue.h"
-#include "export/generators/CommitmentNumber.h"
 #include "export/files/Formatting.h"
+#include "export/generators/CommitmentNumber.h"
 #include "export/generators/GeneratorSupport.h"
 #include "export/generators/RegistrySources.h"
 
@@ -321,10 +321,26 @@ void EMPENHOS(RunContext& ctx) {
                     Retorna(N, s[FONCODIGO].toString(), 2) + Retorna(N, s[FONRO].toString(), 2));
         out.setValue(o, 10, QString()); // empContrapartida goes empty
 
-        out.setValue(o, 11, numero.empNumero(s[ANO_RESTO].toInt(), ent, s[EMPNUMERO]));
+        const QString empNumero = numero.empNumero(s[ANO_RESTO].toInt(), ent, s[EMPNUMERO]);
+        if (empNumero.isEmpty())
+            semNumeroDeEmpenho(ctx, arq, movimentoDoEmpenho("EMPENHO", s[DATAE], ent), linha);
+        else
+            out.setValue(o, 11, empNumero);
         out.setValue(o, 12, s[DATAE]);
-        // The sign travels in empSinalValor.
-        if (e.temValor) out.setValue(o, 13, e.valor.toString(2, u'.').remove(u'-'));
+        // The sign travels in empSinalValor, and comes from the movement's
+        // type: a negative sum that is not an annulment goes as its absolute
+        // value with "+", which the user must hear of.
+        if (!e.temValor) {
+            log("VALOR DO EMPENHO NÃO PODE SER VAZIO", despesas);
+        } else {
+            out.setValue(o, 13, e.valor.toString(2, u'.').remove(u'-'));
+            if (e.valor < Amount() && e.sinal == u"+")
+                ctx.Log(arq,
+                        QStringLiteral("VALOR NEGATIVO (%1) EM MOVIMENTO QUE NÃO É ANULAÇÃO, "
+                                       "ENVIADO COMO %2 COM SINAL +")
+                            .arg(e.valor.toString(2, u'.'), out.value(o, 13).toString()),
+                        despesas, linha);
+        }
         out.setValue(o, 14, LimpaTexto(u'C', e.sinal));
 
         if (filled(s[INSMF]))

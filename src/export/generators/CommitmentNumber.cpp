@@ -33,10 +33,30 @@ QString CommitmentNumber::VERIFICA_NEMPG_PROPRIO(const QString& vENTIDADE) {
 
 QString CommitmentNumber::empNumero(qint64 anoResto, const QString& empresa,
                                     const db::Value& nempg) {
+    if (nempg.toString().trimmed().isEmpty()) return {};
     const qint64 numero = LimpaTexto(u'I', nempg.toString()).toLongLong();
     return QStringLiteral("%1").arg(anoResto, 4, 10, QLatin1Char('0')) +
            VERIFICA_NEMPG_PROPRIO(empresa) +
            QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'));
+}
+
+void semNumeroDeEmpenho(RunContext& ctx, const QString& arq, const QString& movimento,
+                        qint64 linha) {
+    ctx.Log(arq, QStringLiteral("NÚMERO DO EMPENHO NÃO PODE SER VAZIO"),
+            QStringLiteral("MÓDULO CONTAS - MENU DESPESAS - EMPENHO (") + movimento + u')', linha);
+}
+
+void setNumero(RecordSet& out, qsizetype o, int field, const QString& empenho,
+               const QString& sequence) {
+    if (!empenho.isEmpty()) out.setValue(o, field, empenho + sequence);
+}
+
+QString movimentoDoEmpenho(const char* what, const db::Value& data, const QString& empresa) {
+    // A movement without date as well is named without one.
+    const QString dia = data.isNull() ? QString()
+                                      : QStringLiteral(" DE ") +
+                                            data.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return QString::fromUtf8(what) + dia + QStringLiteral(" da Entidade nº ") + empresa;
 }
 
 } // namespace sigap

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Firebird.h"
+#include "data/RecordSet.h"
+#include "export/run/RunContext.h"
 
 #include <QHash>
 #include <QString>
@@ -18,7 +20,9 @@ public:
     explicit CommitmentNumber(db::Transaction& transaction);
 
     // anoResto: the commitment's year; empresa: the entity key of its ficha;
-    // nempg: the host number, read through LimpaTexto "I".
+    // nempg: the host number, read through LimpaTexto "I". Empty when the
+    // commitment has no number: ...000000 would name no commitment, or the
+    // wrong one.
     QString empNumero(qint64 anoResto, const QString& empresa, const db::Value& nempg);
 
     // The entity part: the entity key when the option "Concatenar Empresa ao
@@ -31,5 +35,20 @@ private:
     std::optional<bool> concatena_; // read once per run
     QHash<QString, QString> entityParts_;
 };
+
+// Logs a row of `arq` whose commitment has no host number, so that its
+// composed numbers went empty; `movimento` says which movement it is, as the
+// user finds it in the host ("LIQUIDAÇÃO DE 12/03/2011 da Entidade nº 1").
+void semNumeroDeEmpenho(RunContext& ctx, const QString& arq, const QString& movimento,
+                        qint64 linha);
+
+// Field `field` of row `o`: the commitment number followed by `sequence`, left
+// empty (null) when the commitment has no number.
+void setNumero(RecordSet& out, qsizetype o, int field, const QString& empenho,
+               const QString& sequence);
+
+// "<what> DE dd/mm/yyyy da Entidade nº <empresa>" (no date when it has none),
+// for semNumeroDeEmpenho.
+QString movimentoDoEmpenho(const char* what, const db::Value& data, const QString& empresa);
 
 } // namespace sigap

@@ -143,13 +143,18 @@ void Liquidacao(RunContext& ctx) {
         const QString empenho =
             numero.empNumero(anoDoEmpenho(ctx, arq, s[DATA_EMP], s[LIQEMPENHONUMERO], linha),
                              s[EMPRESA].toString(), s[LIQEMPENHONUMERO]);
-        out.setValue(o, 2, empenho);
+        if (empenho.isEmpty())
+            semNumeroDeEmpenho(
+                ctx, arq,
+                movimentoDoEmpenho("LIQUIDAÇÃO", s[LIQDATALIQUIDACAO], s[EMPRESA].toString()),
+                linha);
+        setNumero(out, o, 2, empenho, QString());
         if (!empenhoConhecido(ctx, s[LIQEMPENHONUMERO]))
             ctx.Log(arq,
                     QStringLiteral("EMPENHO Nº ") + n +
                         QStringLiteral(" NÃO ENCONTRATO NA TABELA DE EMPENHOS"),
                     QStringLiteral("VERIFIQUE AS DATAS DO EMPENHO E DAS LIQUIDAÇÕES"), linha);
-        out.setValue(o, 3, empenho + Retorna(N, s[LIQNUMEROLIQUIDACAO].toString(), 3));
+        setNumero(out, o, 3, empenho, Retorna(N, s[LIQNUMEROLIQUIDACAO].toString(), 3));
         out.setValue(o, 4, s[LIQDATALIQUIDACAO]);
         // The sign travels in liqSinal.
         if (!s[LIQVALORLIQUIDACAO].isNull())
@@ -220,13 +225,18 @@ void ComprovanteLiquidacao(RunContext& ctx) {
         out.setValue(o, 1, mesAno);
         const QString empenho = numero.empNumero(s[CLI_DATA_EMP].toString().left(4).toInt(),
                                                  s[CLI_EMPRESA].toString(), s[CLI_EMPENHONUMERO]);
-        out.setValue(o, 2, empenho);
+        if (empenho.isEmpty())
+            semNumeroDeEmpenho(
+                ctx, arq,
+                movimentoDoEmpenho("COMPROVANTE", s[CLI_DATADOCUMENTO], s[CLI_EMPRESA].toString()),
+                linha);
+        setNumero(out, o, 2, empenho, QString());
         if (!empenhoConhecido(ctx, s[CLI_EMPENHONUMERO]))
             ctx.Log(arq,
                     QStringLiteral("EMPENHO Nº ") + n +
                         QStringLiteral(" NÃO ENCONTRADO NA TABELA DE EMPENHOS"),
                     QStringLiteral("VERIFIQUE AS DATAS DO EMPENHO E DAS LIQUIDAÇÕES"), linha);
-        out.setValue(o, 3, empenho + Retorna(N, s[CLI_NUMEROLIQUIDACAO].toString(), 3));
+        setNumero(out, o, 3, empenho, Retorna(N, s[CLI_NUMEROLIQUIDACAO].toString(), 3));
         out.setValue(o, 4, LimpaTexto(u'C', s[CLI_NUMDOCUMENTO].toString()));
         if (!s[CLI_DATADOCUMENTO].isNull())
             out.setValue(o, 5,

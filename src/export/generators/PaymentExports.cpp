@@ -187,8 +187,12 @@ void Pagamento(RunContext& ctx) {
         const QString empenho =
             numero.empNumero(anoDoEmpenho(ctx, arq, s[DATA_EMP], s[PAGEMPENHONUMERO], linha),
                              s[EMPRESA].toString(), s[PAGEMPENHONUMERO]);
-        out.setValue(o, 2, empenho);
-        out.setValue(o, 3, empenho + Retorna(N, s[PAGNUMEROPAGAMENTO].toString(), 3));
+        if (empenho.isEmpty())
+            semNumeroDeEmpenho(
+                ctx, arq,
+                movimentoDoEmpenho("PAGAMENTO", s[PAGDATAPAGAMENTO], s[EMPRESA].toString()), linha);
+        setNumero(out, o, 2, empenho, QString());
+        setNumero(out, o, 3, empenho, Retorna(N, s[PAGNUMEROPAGAMENTO].toString(), 3));
         if (!liquidacoes.contains(chaveLiquidacao(s[PKEMP], s[PAGNUMEROLIQUIDACAO])))
             ctx.Log(arq,
                     QStringLiteral("LIQUIDAÇÃO ") + s[PAGNUMEROLIQUIDACAO].toString() +
@@ -197,7 +201,7 @@ void Pagamento(RunContext& ctx) {
                                    "CORRETAS (EMPENHO Nº ") +
                         s[PAGEMPENHONUMERO].toString() + u')',
                     linha);
-        out.setValue(o, 4, empenho + Retorna(N, s[PAGNUMEROLIQUIDACAO].toString(), 3));
+        setNumero(out, o, 4, empenho, Retorna(N, s[PAGNUMEROLIQUIDACAO].toString(), 3));
         out.setValue(o, 5, s[PAGDATAPAGAMENTO]);
         // The sign travels in pagSinalPagamento.
         if (!s[PAGVALORPAGAMENTO].isNull())
@@ -242,9 +246,14 @@ void PagamentoFinanceiro(RunContext& ctx) {
         const QString empenho =
             numero.empNumero(anoDoEmpenho(ctx, arq, s[PFI_DATA_EMP], s[PFI_EMPENHONUMERO], r + 1),
                              s[PFI_EMPRESA].toString(), s[PFI_EMPENHONUMERO]);
-        out.setValue(o, 3, empenho);
-        out.setValue(o, 4, empenho + Retorna(N, s[PFI_NUMEROLIQUIDACAO].toString(), 3));
-        out.setValue(o, 5, empenho + Retorna(N, s[PFI_NUMEROPAGAMENTO].toString(), 3));
+        if (empenho.isEmpty())
+            semNumeroDeEmpenho(
+                ctx, arq,
+                movimentoDoEmpenho("PAGAMENTO", s[PFI_DATADOCUMENTO], s[PFI_EMPRESA].toString()),
+                r + 1);
+        setNumero(out, o, 3, empenho, QString());
+        setNumero(out, o, 4, empenho, Retorna(N, s[PFI_NUMEROLIQUIDACAO].toString(), 3));
+        setNumero(out, o, 5, empenho, Retorna(N, s[PFI_NUMEROPAGAMENTO].toString(), 3));
         out.setValue(o, 6, LimpaTexto(u'C', s[PFI_SINALPAGAMENTO].toString()));
         out.setValue(o, 7, LimpaTexto(u'C', s[PFI_NUMDOCUMENTO].toString()));
         out.setValue(o, 8, s[PFI_DATADOCUMENTO]);

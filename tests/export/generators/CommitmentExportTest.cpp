@@ -1,9 +1,13 @@
+#include "export/ExpenseStagesSample.h"
 #include "export/ExportHarness.h"
-#include "export/SampleMunicipality.h"
 
 #include "data/DataPacket.h"
 #include "export/generators/CommitmentExports.h"
 #include "export/generators/CommitmentNumber.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace sigap;
 using namespace sigap::test;
@@ -140,13 +144,14 @@ TEST(CommitmentExport, ComposedNumber) {
         Value nempg;
         QString expected;
     } cases[] = {
-        {"N", 2011, "2", 7, "2011000007"},        {"S", 2011, "2", 7, "20112000007"}, // NEMP 'T'
-        {"S", 2011, "1", 123, "20111000123"},                                         // TIPO 1
-        {"S", 2011, "3", 5, "2011000005"},                                            // neither
+        {"N", 2011, "2", 7, "2011000007"},
+        {"S", 2011, "2", 7, "20112000007"},       // NEMP 'T'
+        {"S", 2011, "1", 123, "20111000123"},     // TIPO 1
+        {"S", 2011, "3", 5, "2011000005"},        // neither
         {"S", 2011, "9", 1, "2011000001"},        // no such entity
         {"N", 2009, "1", 88, "2009000088"},       // a resto keeps its year
         {"N", 2011, "1", 1234567, "20111234567"}, // more than six digits stay
-        {"N", 2011, "1", Value(), "2011000000"},
+        {"N", 2011, "1", Value(), ""},            // no number: none is made up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());
@@ -192,4 +197,123 @@ TEST(CommitmentExport, StopKeepsTheOlderFiles) {
     };
     for (const StopCase& c : cases)
         expectStopKeepsTheOlderFiles(data(), c);
+}
+
+// What the host lacks is not made up in silence: a commitment without value
+// keeps its value empty, a negative sum that is not an annulment goes as the
+// layout wants it (its absolute value with "+"), and both are logged. An
+// annulment's negative sum is the normal case.
+TEST(CommitmentExport, ValuesTheHostLacks) {
+    ExportHarness h(data());
+    h.inst.exec(
+        {"INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) "
+         "VALUES (30, 10, 140, 'OR', '2011-03-06', -40.00, 1, '3.3.90.39.01', "
+         "'Empenho lançado com valor negativo', '70/2011')",
+         "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) "
+         "VALUES (31, 10, 141, 'OR', '2011-03-07', NULL, 1, '3.3.90.39.01', "
+         "'Empenho lançado sem valor', '71/2011')"});
+    const ExportResult r = h.run({"EMPENHOS"});
+    const QByteArray file = h.written("Empenho");
+    const QStringList numeros = tagValues(file, "empNumero");
+    const QStringList valores = tagValues(file, "empValor");
+    const QStringList sinais = tagValues(file, "empSinalValor");
+    ASSERT_EQ(valores.size(), numeros.size());
+    ASSERT_EQ(sinais.size(), numeros.size());
+
+    const struct {
+        const char* numero;
+        const char* valor;
+        const char* sinal;
+        const char* logged; // nullptr: nothing about the value
+    } cases[] = {
+        {"2011000140", "40.00", "+",
+         "VALOR NEGATIVO (-40.00) EM MOVIMENTO QUE NÃO É ANULAÇÃO, ENVIADO COMO 40.00 COM SINAL +"},
+        {"2011000141", "", "+", "VALOR DO EMPENHO NÃO PODE SER VAZIO"},
+        {"2011000123", "150.25", "-", nullptr}, // the two annulments of 5 March
+    };
+    QList<Entry> valueEntries;
+    for (const Entry& e : entriesOf(r.log, "EMPENHO.XML"))
+        if (e.descricao.startsWith(u"VALOR")) valueEntries.append(e);
+    QList<Entry> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numero);
+        qsizetype i = -1;
+        for (qsizetype k = 0; k < numeros.size() && i < 0; ++k)
+            if (numeros[k] == QLatin1String(c.numero) && sinais[k] == QLatin1String(c.sinal)) i = k;
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(valores[i], c.valor);
+        if (c.logged)
+            expected.append({"EMPENHO.XML", i + 1, QString::fromUtf8(c.logged),
+                             "MÓDULO CONTAS - MENU DESPESAS - EMPENHO (EMPENHO Nº " +
+                                 QString::fromLatin1(c.numero).right(3) + " da Entidade nº 1)"});
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const Entry& a, const Entry& b) { return a.linha < b.linha; });
+    EXPECT_EQ(valueEntries, expected);
+}
+
+// A movement whose commitment has no number (NEMPG) gets no made-up number
+// "...000000" in any of the five files that compose it: the numbers stay empty
+// and every such row is logged with the movement and where to fix it.
+TEST(CommitmentExport, CommitmentWithoutNumberInEveryExpenseFile) {
+    const struct {
+        const char* generator;
+        const char* arq;
+        const char* root;
+        QStringList tags;
+        const char* movimento;
+    } cases[] = {
+        {"EMPENHOS", "EMPENHO.XML", "Empenho", {"empNumero"}, "EMPENHO"},
+        {"Liquidacao",
+         "LIQUIDACAO.XML",
+         "Liquidacao",
+         {"liqEmpenhoNumero", "liqNumeroLiquidacao"},
+         "LIQUIDAÇÃO"},
+        {"ComprovanteLiquidacao",
+         "COMPROVANTELIQUIDACAO.XML",
+         "ComprovanteLiquidacao",
+         {"cliEmpenhoNumero", "cliNumeroLiquidacao"},
+         "COMPROVANTE"},
+        {"Pagamento",
+         "PAGAMENTO.XML",
+         "Pagamento",
+         {"pagEmpenhoNumero", "pagNumeroPagamento", "pagNumeroLiquidacao"},
+         "PAGAMENTO"},
+        {"PagamentoFinanceiro",
+         "PAGAMENTOFINANCEIRO.XML",
+         "PagamentoFinanceiro",
+         {"pfiEmpenhoNumero", "pfiNumeroLiquidacao", "pfiNumeroPagamento"},
+         "PAGAMENTO"},
+    };
+    const QString descricao = "NÚMERO DO EMPENHO NÃO PODE SER VAZIO";
+    const QRegularExpression inventado("^\\d{4}0{6}");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generator);
+        ExportHarness h(expenseStagesScript());
+        h.inst.exec({"UPDATE DESPES SET NEMPG = NULL WHERE PKEMP = 1"});
+        const ExportResult r = h.run({c.generator});
+        const QByteArray file = h.written(c.root);
+        ASSERT_FALSE(file.isEmpty());
+
+        QList<qint64> linhas;
+        for (const Entry& e : entriesOf(r.log, c.arq)) {
+            if (e.descricao != descricao) continue;
+            linhas.append(e.linha);
+            EXPECT_TRUE(e.resolver.startsWith("MÓDULO CONTAS - MENU DESPESAS - EMPENHO (" +
+                                              QString::fromUtf8(c.movimento) + " DE "))
+                << e.resolver.toStdString();
+            EXPECT_TRUE(e.resolver.endsWith(" da Entidade nº 1)")) << e.resolver.toStdString();
+        }
+        EXPECT_FALSE(linhas.isEmpty());
+        for (const QString& tag : c.tags) {
+            const QStringList values = tagValues(file, tag);
+            QList<qint64> vazias;
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                EXPECT_FALSE(inventado.match(values[i]).hasMatch())
+                    << (tag + u' ' + values[i]).toStdString();
+                if (values[i].isEmpty()) vazias.append(i + 1);
+            }
+            EXPECT_EQ(vazias, linhas) << tag.toStdString();
+        }
+    }
 }
