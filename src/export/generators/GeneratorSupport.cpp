@@ -77,6 +77,27 @@ QList<QList<Value>> readRows(RunContext& ctx, const QString& sql, const db::Para
     return rows;
 }
 
+QList<Value> distinctValues(RunContext& ctx, const char* sql) {
+    QList<Value> values;
+    db::Query q(ctx.reader(), QString::fromLatin1(sql));
+    q.open();
+    while (q.next())
+        values.append(q.value(0));
+    return values;
+}
+
+QString inList(const QString& column, const QList<Value>& values, db::Params& params) {
+    // The database takes at most 1,500 values in a list.
+    if (values.size() > 1000) return {};
+    if (values.isEmpty()) return QStringLiteral(" AND 1 = 0");
+    QString sql = QStringLiteral(" AND ") + column + QStringLiteral(" IN (");
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        params << values[i];
+    }
+    return sql + u')';
+}
+
 QString entidadeDaRemessa(RunContext& ctx) {
     const Value v = db::scalar(ctx.reader(),
                                QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"),

@@ -44,6 +44,16 @@ bool filled(const Value& value);
 // Every row of a query, read before the file's rows are written.
 QList<QList<Value>> readRows(RunContext& ctx, const QString& sql, const db::Params& params = {});
 
+// The distinct values of a one-column query.
+QList<Value> distinctValues(RunContext& ctx, const char* sql);
+
+// " AND <column> IN (?, ...)" over `values`, which are appended to `params`:
+// lets the database read a big table through its index on the column when
+// only a few values of it are wanted. No values: a condition no row meets.
+// Too many for one statement: no condition (the caller's own conditions
+// still decide).
+QString inList(const QString& column, const QList<Value>& values, db::Params& params);
+
 // The entity code of the files of a consolidated remittance: the selected
 // entity's audit-court code as the host keeps it, "" when it has none.
 QString entidadeDaRemessa(RunContext& ctx);

@@ -463,6 +463,20 @@ void Extra(RunContext& ctx) {
     const int ano = ctx.ano.toInt();
     QList<QList<Value>> rows;
     if (mes == 12) {
+        // Only postings on the accounts of the extra-budget fichas count (and,
+        // on the expense side, those on 295200000000000): the journal is read
+        // through its index on the account, not whole.
+        db::Params params{mes, ano};
+        QList<Value> despesa = distinctValues(
+            ctx, "SELECT DISTINCT BALCO_TCE FROM DESDIS WHERE EXTRA = 'S' AND BALCO_TCE IS NOT NULL");
+        despesa << QStringLiteral("295200000000000");
+        const QString contasDespesa = inList(QStringLiteral("A.BALCO"), despesa, params);
+        params << mes << ano;
+        const QString contasReceita = inList(
+            QStringLiteral("A.BALCO"),
+            distinctValues(ctx, "SELECT DISTINCT BALCO_TCE FROM RECDIS WHERE EXTRA = 'S'"
+                                " AND BALCO_TCE IS NOT NULL"),
+            params);
         db::Query q(
             ctx.reader(),
             QStringLiteral(
@@ -473,7 +487,7 @@ void Extra(RunContext& ctx) {
                 " FROM CONDIA_TCE A JOIN DESPES B ON B.PKEMP = A.PKEMP"
                 " JOIN DESDIS C ON C.FICHA = B.FICHA JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
                 " JOIN CONPLA_TCE E ON E.BALCO = A.BALCO"
-                " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?"
+                " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?%1"
                 " AND A.IE NOT IN (33, 34) AND C.EXTRA = 'S'"
                 " AND (C.BALCO_TCE = A.BALCO OR A.BALCO = '295200000000000')"
                 " GROUP BY C.EMPRESA, D.CODAUDESP, A.BALCO, C.BALCO"
@@ -481,11 +495,12 @@ void Extra(RunContext& ctx) {
                 "SELECT C.EMPRESA, D.CODAUDESP, A.BALCO, SUM(A.CREDI) - SUM(A.DEBIT), 'R', '07'"
                 " FROM CONDIA_TCE A JOIN RECEIT B ON B.NLANC = A.RECEIT"
                 " JOIN RECDIS C ON C.FICHA = B.FICHA JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
-                " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?"
+                " WHERE EXTRACT(MONTH FROM A.DATAE) <= ? AND EXTRACT(YEAR FROM A.DATAE) = ?%2"
                 " AND A.IE NOT IN (33, 34) AND C.EXTRA = 'S' AND C.BALCO_TCE = A.BALCO"
                 " GROUP BY C.EMPRESA, D.CODAUDESP, A.BALCO"
-                " ORDER BY 1, 5, 3, 6"));
-        q.open({mes, ano, mes, ano});
+                " ORDER BY 1, 5, 3, 6")
+                .arg(contasDespesa, contasReceita));
+        q.open(params);
         while (q.next()) {
             const QList<Value>& s = q.row();
             if (daEntidade(ctx, s[1])) rows.append(s);
