@@ -137,7 +137,8 @@ QString formatValue(const Field& f, const Value& v) {
 // Decimal text, possibly with an exponent ("1.5E+03"), read exactly.
 std::optional<Amount> parseDecimal(QString text) {
     text = text.trimmed();
-    const qsizetype e = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    qsizetype e = text.indexOf(u'e');
+    if (e < 0) e = text.indexOf(u'E');
     if (e < 0) return Amount::parse(text);
     bool ok = false;
     const int exponent = text.mid(e + 1).toInt(&ok);
@@ -210,7 +211,9 @@ Value parseValue(const Field& f, const QString& text) {
         const QString t = text.trimmed();
         const QDate d = parseFileDate(t);
         if (!d.isValid()) throw bad();
-        const qsizetype sep = t.indexOf(QRegularExpression(QStringLiteral("[T ]")));
+        qsizetype sep = t.indexOf(u'T');
+        if (const qsizetype space = t.indexOf(u' '); space >= 0 && (sep < 0 || space < sep))
+            sep = space;
         QTime time(0, 0);
         if (sep >= 0) {
             time = parseFileTime(t.mid(sep + 1));
@@ -328,6 +331,18 @@ RecordSet load(const QString& path) {
 }
 
 RecordSet parse(const QByteArray& bytes, const QString& nameForErrors) {
+    return parse(bytes, nameForErrors, {});
+}
+
+RecordSet loadColumns(const QString& path, const QStringList& fields) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
+    return parse(f.readAll(), path, fields);
+}
+
+RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
     auto fail = [&](const QString& why) -> Error {
         return Error(QStringLiteral("Arquivo %1 inválido: %2").arg(nameForErrors, why));
     };
@@ -342,6 +357,7 @@ RecordSet parse(const QByteArray& bytes, const QString& nameForErrors) {
     RecordSet set;
     bool sawPacket = false, sawFields = false, sawRowData = false, closed = false;
     QList<QString> fileNames; // attrname per field, as written
+    QList<bool> wanted;       // per field: its values are read
 
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
@@ -370,17 +386,22 @@ RecordSet parse(const QByteArray& bytes, const QString& nameForErrors) {
                 throw fail(e.message());
             }
             fileNames << f.name;
+            wanted << (only.isEmpty() || only.contains(f.name, Qt::CaseInsensitive));
         } else if (name == QLatin1String("ROWDATA")) {
             sawRowData = true;
         } else if (name == QLatin1String("ROW")) {
             if (!sawRowData) throw fail(QStringLiteral("registro fora de ROWDATA"));
             const qsizetype row = set.appendRow();
             for (const QXmlStreamAttribute& a : attrs) {
-                const QString attr = a.name().toString();
+                const QStringView attr = a.name();
                 if (attr == QLatin1String("RowState")) continue;
-                int c = int(fileNames.indexOf(attr));
-                if (c < 0) c = set.fieldIndex(attr);
-                if (c < 0) throw fail(QStringLiteral("atributo '%1' sem campo").arg(attr));
+                int c = -1;
+                for (int k = 0; k < fileNames.size() && c < 0; ++k)
+                    if (fileNames[k] == attr) c = k;
+                if (c < 0) c = set.fieldIndex(attr.toString());
+                if (c < 0)
+                    throw fail(QStringLiteral("atributo '%1' sem campo").arg(attr.toString()));
+                if (c < wanted.size() && !wanted[c]) continue;
                 try {
                     set.setValue(row, c, parseValue(set.fields()[c], a.value().toString()));
                 } catch (const Error& e) {

@@ -101,6 +101,24 @@ TEST(DataPacket, SavedFileIsPlainAsciiXml) {
     EXPECT_TRUE(bytes.contains(R"(ATIVO="TRUE")"));
 }
 
+// A reader of a few columns of a big file: every row, the named fields with
+// their values (names in any case), the others null.
+TEST(DataPacket, LoadingSomeColumnsKeepsEveryRow) {
+    QTemporaryDir dir;
+    const RecordSet original = everyType();
+    datapacket::save(original, dir.filePath("x.xml"));
+    const RecordSet some = datapacket::loadColumns(dir.filePath("x.xml"), {"linha", "CARIMBO"});
+    ASSERT_EQ(some.fieldCount(), original.fieldCount());
+    ASSERT_EQ(some.rowCount(), original.rowCount());
+    for (qsizetype r = 0; r < some.rowCount(); ++r)
+        for (int c = 0; c < some.fieldCount(); ++c) {
+            const QString& name = some.fields()[c].name;
+            EXPECT_EQ(some.value(r, c),
+                      name == u"LINHA" || name == u"CARIMBO" ? original.value(r, c) : Value())
+                << r << ' ' << name.toStdString();
+        }
+}
+
 // Files in the forms the host's record-set engine writes them.
 TEST(DataPacket, ReadsTheHostEngineForms) {
     struct Case {

@@ -468,15 +468,16 @@ void Extra(RunContext& ctx) {
         // through its index on the account, not whole.
         db::Params params{mes, ano};
         QList<Value> despesa = distinctValues(
-            ctx, "SELECT DISTINCT BALCO_TCE FROM DESDIS WHERE EXTRA = 'S' AND BALCO_TCE IS NOT NULL");
+            ctx,
+            "SELECT DISTINCT BALCO_TCE FROM DESDIS WHERE EXTRA = 'S' AND BALCO_TCE IS NOT NULL");
         despesa << QStringLiteral("295200000000000");
         const QString contasDespesa = inList(QStringLiteral("A.BALCO"), despesa, params);
         params << mes << ano;
-        const QString contasReceita = inList(
-            QStringLiteral("A.BALCO"),
-            distinctValues(ctx, "SELECT DISTINCT BALCO_TCE FROM RECDIS WHERE EXTRA = 'S'"
-                                " AND BALCO_TCE IS NOT NULL"),
-            params);
+        const QString contasReceita =
+            inList(QStringLiteral("A.BALCO"),
+                   distinctValues(ctx, "SELECT DISTINCT BALCO_TCE FROM RECDIS WHERE EXTRA = 'S'"
+                                       " AND BALCO_TCE IS NOT NULL"),
+                   params);
         db::Query q(
             ctx.reader(),
             QStringLiteral(

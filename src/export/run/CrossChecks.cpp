@@ -31,7 +31,7 @@ struct AuxFile {
     AuxFile(const QString& folder, const QString& name, const QStringList& fields) {
         const QString path = fileNoCase(folder, name);
         if (path.isEmpty()) throw Error(QStringLiteral("Arquivo %1 não encontrado").arg(name));
-        set = datapacket::load(path);
+        set = datapacket::loadColumns(path, fields);
         for (const QString& f : fields) {
             const int c = set.fieldIndex(f);
             if (c < 0)
