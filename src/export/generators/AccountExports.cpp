@@ -26,7 +26,7 @@ const char* const kContas =
     "  AND C.MES = EXTRACT(MONTH FROM TC.DATAE)"
     " WHERE EXTRACT(YEAR FROM TC.DATAE) = ? AND EXTRACT(MONTH FROM TC.DATAE) <= ?"
     " AND A.BALCO_TCE = TC.BALCO AND TC.IE NOT IN (33, 34) AND A.DTLAN <= ?"
-    " AND COALESCE(B.CODAUDESP, 0) = ?"
+    " AND COALESCE(B.CODAUDESP, 0) = ?%1"
     " GROUP BY B.CODAUDESP, TC.BALCO, A.VINGRUPO, A.BANCO, A.AGENCIA, A.CONTAC, A.CONTA, A.TIPO,"
     " B.TIPO, A.BALCO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO"
     " ORDER BY A.CONTA, TC.BALCO";
@@ -66,9 +66,15 @@ void Conta(RunContext& ctx) {
 
     const int ano = ctx.ano.toInt();
     const int mes = ctx.mes.toInt();
+    // Only postings on the bank accounts' audit-court accounts count: the
+    // journal is read through its index on the account, not whole.
+    db::Params params{ano, mes, limiteCadastroConta(mes, ano), ctx.CODAUDESP};
+    const QString contasBancarias = inList(
+        QStringLiteral("TC.BALCO"),
+        distinctValues(ctx, "SELECT DISTINCT BALCO_TCE FROM DESCON WHERE BALCO_TCE IS NOT NULL"),
+        params);
     const QList<QList<Value>> contas =
-        readRows(ctx, QString::fromLatin1(kContas),
-                 {ano, mes, limiteCadastroConta(mes, ano), ctx.CODAUDESP});
+        readRows(ctx, QString::fromLatin1(kContas).arg(contasBancarias), params);
     // The accounts active in the month's verification trial balance of this
     // remittance, the one its BALANCETEVERIFICACAO.XML sends: in a Normal run
     // the selected entity's rows only. Another entity's rows (which a Normal

@@ -1,9 +1,9 @@
 #include "export/files/Catalogue.h"
 #include "export/files/Formatting.h"
+#include "export/files/Taxpayer.h"
 #include "export/generators/GeneratorSupport.h"
 #include "export/generators/RegistryExports.h"
 #include "export/generators/RegistrySources.h"
-#include "export/files/Taxpayer.h"
 
 namespace sigap {
 namespace {

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <ranges>
 
 namespace sigap {
@@ -159,6 +160,38 @@ int prefixLength(int nivel) {
     return nivel >= 1 && nivel <= 8 ? lengths[nivel] : 0;
 }
 
+// The revenue collected up to the reference date in the exercise, by the
+// account of its ficha and month (of the selected entity in a Normal
+// remittance): what RECEITA.XML sums per account, read once for all of them.
+struct Arrecadacao {
+    QString balco; // as stored: the account patterns match its beginning
+    int mes;
+    std::optional<Amount> valor; // none: the month's entries have no value
+};
+
+QList<Arrecadacao> readArrecadacao(RunContext& ctx, QDate fim) {
+    QString sql = QStringLiteral(
+        "SELECT F.BALCO_TCE, EXTRACT(MONTH FROM R.DTLAN), SUM(R.VAREC)"
+        " FROM RECEIT R JOIN RECDIS F ON F.FICHA = R.FICHA"
+        " JOIN TABEMPRESA T ON T.EMPRESA = F.EMPRESA"
+        " WHERE R.DTLAN <= ? AND EXTRACT(YEAR FROM R.DTLAN) = ? AND F.BALCO_TCE IS NOT NULL");
+    db::Params p{fim, ctx.ano.toInt()};
+    if (!ctx.consolidada) {
+        sql += QStringLiteral(" AND COALESCE(T.CODAUDESP, 0) = ?");
+        p << ctx.CODAUDESP;
+    }
+    sql += QStringLiteral(" GROUP BY F.BALCO_TCE, EXTRACT(MONTH FROM R.DTLAN)");
+    QList<Arrecadacao> rows;
+    db::Query q(ctx.reader(), sql);
+    q.open(p);
+    while (q.next()) {
+        Arrecadacao a{q.value(0).toString(), int(q.value(1).toInt()), std::nullopt};
+        if (!q.value(2).isNull()) a.valor = q.value(2).toAmount();
+        rows.append(std::move(a));
+    }
+    return rows;
+}
+
 // An entry of the realised revenue up to the reference date, by the fields
 // the trial balance of revenue compares.
 struct Arrecadado {
@@ -187,14 +220,7 @@ void Receita(RunContext& ctx) {
                                                 : codigoDoPrimeiro(contas.first().entidade);
     const Metas metas = readMetas(ctx);
     const QDate fim = mesAnoMovimento(ctx);
-    QString mensal = QStringLiteral(
-        "SELECT EXTRACT(MONTH FROM R.DTLAN) AS MES, SUM(R.VAREC) AS VALORARRECADADO"
-        " FROM RECEIT R JOIN RECDIS F ON F.FICHA = R.FICHA"
-        " JOIN TABEMPRESA T ON T.EMPRESA = F.EMPRESA"
-        " WHERE R.DTLAN <= ? AND EXTRACT(YEAR FROM R.DTLAN) = ? AND F.BALCO_TCE LIKE ?");
-    if (!ctx.consolidada) mensal += QStringLiteral(" AND COALESCE(T.CODAUDESP, 0) = ?");
-    mensal += QStringLiteral(" GROUP BY EXTRACT(MONTH FROM R.DTLAN),"
-                             " SUBSTRING(F.BALCO_TCE FROM 1 FOR 1) ORDER BY 1");
+    const QList<Arrecadacao> arrecadacao = readArrecadacao(ctx, fim);
 
     ctx.beginRows(contas.size());
     for (qsizetype r = 0; r < contas.size(); ++r) {
@@ -213,23 +239,20 @@ void Receita(RunContext& ctx) {
 
         const int len = prefixLength(c.nivel);
         const QString prefixo = code.left(len);
-        const QString padrao =
-            (code.startsWith(u'9') ? prefixo : QStringLiteral("4") + prefixo) + u'%';
-        db::Query q(ctx.reader(), mensal);
-        db::Params p{fim, ctx.ano.toInt(), padrao};
-        if (!ctx.consolidada) p << ctx.CODAUDESP;
-        q.open(p);
-        std::array<Value, 13> meses{};
+        // The accounts whose code starts so (the host's LIKE 'prefix%').
+        const QString padrao = code.startsWith(u'9') ? prefixo : QStringLiteral("4") + prefixo;
+        std::array<Amount, 13> meses{};
         bool algum = false; // the targets come with the months' rows
-        while (q.next()) {
+        for (const Arrecadacao& a : arrecadacao) {
+            if (!a.balco.startsWith(padrao)) continue;
             algum = true;
-            const qint64 m = q.value(0).toInt();
-            if (m >= 1 && m <= 12) meses[size_t(m)] = q.value(1);
+            if (a.valor && a.mes >= 1 && a.mes <= 12) meses[size_t(a.mes)] += *a.valor;
         }
         for (int m = 1; m <= 12; ++m)
-            out.setValue(o, 5 + m, valor(meses[size_t(m)]));
+            out.setValue(o, 5 + m, FormataValor(ArredondaValor(meses[size_t(m)])));
+        const QChar primeiro = padrao.isEmpty() ? QChar(u'%') : padrao[0];
         const std::array<Amount, 6> b =
-            algum ? metas.bimestres(padrao[0], prefixo) : std::array<Amount, 6>{};
+            algum ? metas.bimestres(primeiro, prefixo) : std::array<Amount, 6>{};
         for (int i = 0; i < 6; ++i)
             out.setValue(o, 18 + i, FormataValor(ArredondaValor(b[size_t(i)])));
         out.setValue(o, 24, caracteristicaPeculiar(caracteristica(c.balco)));
