@@ -13,20 +13,23 @@ namespace sigap {
 namespace {
 
 // One row per bank account and audit-court account posted, up to the
-// reference month, on months whose trial balance is stored.
+// reference month, on months whose trial balance is stored. The postings are
+// first brought down to their distinct account, audit-court account, entity
+// and month (%1: the bank accounts' audit-court accounts), so that the joins
+// run once per such tuple, not once per posting.
 const char* const kContas =
     "SELECT B.CODAUDESP, TC.BALCO, A.VINGRUPO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO,"
     " COALESCE('00' || A.BANCO, '000'), COALESCE(A.AGENCIA, '00000'), A.CONTAC,"
     " CASE WHEN A.BALCO LIKE '3111%' THEN '1' WHEN A.TIPO = 'CM' THEN '2' ELSE '9' END,"
     " CASE B.TIPO WHEN 1 THEN '1' WHEN 2 THEN '2' WHEN 8 THEN '3' ELSE '9' END"
-    " FROM CONDIA_TCE TC"
+    " FROM (SELECT CONTA, BALCO, UG, EXTRACT(MONTH FROM DATAE) AS MES FROM CONDIA_TCE"
+    "  WHERE EXTRACT(YEAR FROM DATAE) = ? AND EXTRACT(MONTH FROM DATAE) <= ?"
+    "  AND IE NOT IN (33, 34)%1"
+    "  GROUP BY 1, 2, 3, 4) TC"
     " JOIN DESCON A ON A.CONTA = TC.CONTA"
     " JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA"
-    " JOIN CONPLA_TCE_MES C ON C.BALCO = TC.BALCO AND C.UG = TC.UG"
-    "  AND C.MES = EXTRACT(MONTH FROM TC.DATAE)"
-    " WHERE EXTRACT(YEAR FROM TC.DATAE) = ? AND EXTRACT(MONTH FROM TC.DATAE) <= ?"
-    " AND A.BALCO_TCE = TC.BALCO AND TC.IE NOT IN (33, 34) AND A.DTLAN <= ?"
-    " AND COALESCE(B.CODAUDESP, 0) = ?%1"
+    " JOIN CONPLA_TCE_MES C ON C.BALCO = TC.BALCO AND C.UG = TC.UG AND C.MES = TC.MES"
+    " WHERE A.BALCO_TCE = TC.BALCO AND A.DTLAN <= ? AND COALESCE(B.CODAUDESP, 0) = ?"
     " GROUP BY B.CODAUDESP, TC.BALCO, A.VINGRUPO, A.BANCO, A.AGENCIA, A.CONTAC, A.CONTA, A.TIPO,"
     " B.TIPO, A.BALCO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO"
     " ORDER BY A.CONTA, TC.BALCO";
@@ -68,11 +71,12 @@ void Conta(RunContext& ctx) {
     const int mes = ctx.mes.toInt();
     // Only postings on the bank accounts' audit-court accounts count: the
     // journal is read through its index on the account, not whole.
-    db::Params params{ano, mes, limiteCadastroConta(mes, ano), ctx.CODAUDESP};
+    db::Params params{ano, mes};
     const QString contasBancarias = inList(
-        QStringLiteral("TC.BALCO"),
+        QStringLiteral("BALCO"),
         distinctValues(ctx, "SELECT DISTINCT BALCO_TCE FROM DESCON WHERE BALCO_TCE IS NOT NULL"),
         params);
+    params << limiteCadastroConta(mes, ano) << ctx.CODAUDESP;
     const QList<QList<Value>> contas =
         readRows(ctx, QString::fromLatin1(kContas).arg(contasBancarias), params);
     // The accounts active in the month's verification trial balance of this

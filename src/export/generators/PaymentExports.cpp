@@ -5,6 +5,7 @@
 #include "export/generators/CommitmentNumber.h"
 #include "export/generators/GeneratorSupport.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace sigap {
@@ -13,12 +14,6 @@ namespace {
 #define FICHA_ORCAMENTO "C.EXTRA = 'N'"
 #define FICHA_RESTOS "(C.EXTRA = 'S' AND C.BALCO LIKE '3211%')"
 #define ANO_DO_RESTO "COALESCE(B.ANO_RESTO, EXTRACT(YEAR FROM B.DATAE))"
-
-// The bank account of the first cheque of the payment order F, as a
-// trial-balance account; null when the order has no cheque.
-#define CONTA_DO_CHEQUE                                                                            \
-    "((SELECT FIRST 1 K.BALCO_TCE FROM CHEQORD Q JOIN DESCON K ON K.CONTA = Q.CONTA"               \
-    " WHERE Q.ORDPG = F.ORDPG ORDER BY Q.CHEQORD) || '00000')"
 
 // The liability a payment settles, first match: restos by their prior-year
 // classification (social security, ordinary, legislative), current
@@ -60,7 +55,7 @@ const char* const kPagamento =
     " ELSE CAST(E.NUMLIQ AS VARCHAR(11)) END,"
     " A.DTPAG, A.VAPAG,"
     " CASE WHEN A.VAPAG > 0 THEN '+' WHEN A.VAPAG < 0 THEN '-' ELSE '+' END,"
-    " SUBSTRING(COALESCE(E.PRODU, B.PRODU) FROM 1 FOR 255), " CONTA_DEBITO ", " CONTA_DO_CHEQUE ","
+    " SUBSTRING(COALESCE(E.PRODU, B.PRODU) FROM 1 FOR 255), " CONTA_DEBITO ", F.ORDPG,"
     " CASE WHEN " FICHA_RESTOS " THEN SUBSTRING(B.CODLO_ANT FROM 1 FOR 2) ELSE C.PODER END,"
     " CASE WHEN " FICHA_RESTOS " THEN SUBSTRING(B.CODLO_ANT FROM 3 FOR 2) ELSE C.UNIDADE END,"
     " B.PROC, B.PKEMP"
@@ -86,7 +81,7 @@ enum PagamentoColumn {
     PAGSINALPAGAMANETO,
     PAGHISTORICOPAGAMENTO,
     PAGDEBITOB,
-    PAGCREDITOB,
+    ORDPG, // the credit account is the one of the order's first cheque
     ORGAO,
     UNIDADE,
     PAGPROCESSO,
@@ -116,7 +111,7 @@ const char* const kPagamentoFinanceiro =
     "SELECT C.EMPRESA, E.CODAUDESP, " ANO_DO_RESTO ", B.NEMPG, G.NUMSUB,"
     " CASE WHEN A.NUMSUB = 0 THEN '1' WHEN D.VAPAG < 0 THEN CAST(D.NUMSUBA AS VARCHAR(11))"
     " ELSE CAST(D.NUMSUB AS VARCHAR(11)) END,"
-    " " CONTA_DO_CHEQUE ", CASE WHEN A.VALOR < 0 THEN '-' ELSE '+' END,"
+    " F.ORDPG, CASE WHEN A.VALOR < 0 THEN '-' ELSE '+' END,"
     " A.CHEQN, D.DATAE, A.TIPODOCFINAN, ABS(A.VALOR)"
     " FROM RATEIO_PAGAMENTO A"
     " JOIN DESPES B ON B.PKEMP = A.PKEMP"
@@ -136,12 +131,42 @@ enum FinanceiroColumn {
     PFI_EMPENHONUMERO,
     PFI_NUMEROLIQUIDACAO,
     PFI_NUMEROPAGAMENTO,
-    PFI_CODIGOCONTABALANCETE,
+    PFI_ORDPG, // the account is the one of the order's first cheque
     PFI_SINALPAGAMENTO,
     PFI_NUMDOCUMENTO,
     PFI_DATADOCUMENTO,
     PFI_TIPODOCUMENTO,
     PFI_VALORPAGAMENTO,
+};
+
+// The bank account a payment order paid from, as the payment files name it:
+// the audit-court account of the account of the order's first cheque (the
+// lowest CHEQORD whose account is registered) followed by "00000"; null when
+// that account has none or the order has no such cheque. Read once for every
+// order rather than once per payment.
+class ContaDoCheque {
+public:
+    explicit ContaDoCheque(RunContext& ctx) {
+        db::Query q(ctx.reader(), QStringLiteral("SELECT Q.ORDPG, K.BALCO_TCE FROM CHEQORD Q"
+                                                 " JOIN DESCON K ON K.CONTA = Q.CONTA"
+                                                 " WHERE Q.ORDPG IS NOT NULL"
+                                                 " ORDER BY Q.ORDPG, Q.CHEQORD"));
+        q.open();
+        while (q.next()) {
+            const qint64 ordpg = q.value(0).toInt();
+            if (contas_.contains(ordpg)) continue;
+            const Value& balco = q.value(1);
+            contas_.insert(ordpg, balco.isNull()
+                                      ? Value()
+                                      : Value(balco.toString() + QStringLiteral("00000")));
+        }
+    }
+    Value of(const Value& ordpg) const {
+        return ordpg.isNull() ? Value() : contas_.value(ordpg.toInt());
+    }
+
+private:
+    QHash<qint64, Value> contas_;
 };
 
 // A liquidation is known by its commitment and its number together: the
@@ -171,6 +196,7 @@ void Pagamento(RunContext& ctx) {
         liquidacoes.insert(chaveLiquidacao(row[0], row[1]));
     const QList<QList<Value>> rows =
         readRows(ctx, QString::fromLatin1(kPagamento), {ctx.CODAUDESP, ano, mes});
+    const ContaDoCheque cheques(ctx);
 
     CommitmentNumber numero(ctx.reader());
     const QDate mesAno = mesAnoMovimento(ctx);
@@ -209,7 +235,7 @@ void Pagamento(RunContext& ctx) {
         out.setValue(o, 7, LimpaTexto(u'C', s[PAGSINALPAGAMANETO].toString()));
         out.setValue(o, 8, LimpaTexto(u'C', s[PAGHISTORICOPAGAMENTO].toString()));
         out.setValue(o, 10, LimpaTexto(u'C', s[PAGDEBITOB].toString()));
-        out.setValue(o, 11, LimpaTexto(u'C', s[PAGCREDITOB].toString()));
+        out.setValue(o, 11, LimpaTexto(u'C', cheques.of(s[ORDPG]).toString()));
         const QString orgao = QStringLiteral("%1").arg(inteiro(s[ORGAO]), 2, 10, QLatin1Char('0'));
         const QString unidade = QString::number(inteiro(s[UNIDADE]));
         out.setValue(o, 12, orgao);
@@ -232,6 +258,7 @@ void PagamentoFinanceiro(RunContext& ctx) {
 
     const QList<QList<Value>> rows = readRows(ctx, QString::fromLatin1(kPagamentoFinanceiro),
                                               {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
+    const ContaDoCheque cheques(ctx);
 
     CommitmentNumber numero(ctx.reader());
     const QString mesAno = mesAnoTexto(ctx);
@@ -242,7 +269,7 @@ void PagamentoFinanceiro(RunContext& ctx) {
         const qsizetype o = out.appendRow();
         out.setValue(o, 0, Retorna(N, s[PFI_CODIGOENTIDADE].toString(), 4));
         out.setValue(o, 1, mesAno);
-        out.setValue(o, 2, LimpaTexto(u'C', s[PFI_CODIGOCONTABALANCETE].toString()));
+        out.setValue(o, 2, LimpaTexto(u'C', cheques.of(s[PFI_ORDPG]).toString()));
         const QString empenho =
             numero.empNumero(anoDoEmpenho(ctx, arq, s[PFI_DATA_EMP], s[PFI_EMPENHONUMERO], r + 1),
                              s[PFI_EMPRESA].toString(), s[PFI_EMPENHONUMERO]);
