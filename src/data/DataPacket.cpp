@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace sigap::datapacket {
 namespace {
 
@@ -60,7 +62,20 @@ bool xmlChar(char32_t c) {
 // XML attribute text; non-ASCII as character references, so the file reads the
 // same whatever encoding a reader assumes. What XML 1.0 cannot carry (control
 // characters, a lone surrogate) is dropped: the file must stay readable.
-void appendAttr(QByteArray& out, const QString& value) {
+void appendAttr(QByteArray& out, QStringView value) {
+    // Most values are plain ASCII without markup: copied in one go.
+    const bool plain = std::all_of(value.begin(), value.end(), [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
+    });
+    if (plain) {
+        const qsizetype at = out.size();
+        out.resize(at + value.size());
+        char* dst = out.data() + at;
+        for (QChar ch : value)
+            *dst++ = char(ch.unicode());
+        return;
+    }
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = value[i].unicode();
@@ -287,15 +302,24 @@ template <typename Flush> void writePacket(const RecordSet& set, Flush&& flush) 
         out += "/>";
     }
     out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    // ' NAME="' of each field, escaped once.
+    QList<QByteArray> attrStart;
+    for (const Field& f : set.fields()) {
+        QByteArray a(1, ' ');
+        appendAttr(a, f.name);
+        attrStart << a + "=\"";
+    }
     for (qsizetype r = 0; r < set.rowCount(); ++r) {
         out += "<ROW RowState=\"4\"";
         for (int c = 0; c < set.fieldCount(); ++c) {
             const Value& v = set.value(r, c);
             if (v.isNull()) continue;
-            out += ' ';
-            appendAttr(out, set.fields()[c].name);
-            out += "=\"";
-            appendAttr(out, formatValue(set.fields()[c], v));
+            out += attrStart[c];
+            const Field& f = set.fields()[c];
+            if (const QString* text = v.textIf(); text && f.type == FieldType::Text)
+                appendAttr(out, *text);
+            else
+                appendAttr(out, formatValue(f, v));
             out += '"';
         }
         out += "/>";

@@ -92,7 +92,9 @@ Value RecordSet::convert(const Field& f, const Value& v) {
         return {};
     switch (f.type) {
     case FieldType::Text: {
-        QString s = win1252::decode(win1252::encode(v.toString()));
+        // Text the code page holds as it is needs no round trip.
+        QString s = v.toString();
+        if (!win1252::representable(s)) s = win1252::decode(win1252::encode(s));
         if (f.size > 0 && s.size() > f.size) s.truncate(f.size);
         return s;
     }
