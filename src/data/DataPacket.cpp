@@ -366,82 +366,287 @@ RecordSet loadColumns(const QString& path, const QStringList& fields) {
     return parse(f.readAll(), path, fields);
 }
 
-RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
-    auto fail = [&](const QString& why) -> Error {
-        return Error(QStringLiteral("Arquivo %1 inválido: %2").arg(nameForErrors, why));
+namespace {
+
+// An attribute as a reader found it: its text either still as written in the
+// document (character references and all) or already decoded.
+struct RawAttr {
+    QStringView name;
+    QStringView text;
+    bool decoded;
+};
+
+// Builds the record set from the elements of a packet, whichever reader
+// found them; only the wanted fields' values are converted.
+class PacketBuilder {
+public:
+    PacketBuilder(const QString& nameForErrors, const QStringList& only)
+        : nameForErrors_(nameForErrors), only_(only) {}
+
+    Error fail(const QString& why) const {
+        return Error(QStringLiteral("Arquivo %1 inválido: %2").arg(nameForErrors_, why));
+    }
+
+    void start(QStringView name, const QList<RawAttr>& attrs) {
+        if (name == QLatin1String("DATAPACKET")) {
+            sawPacket_ = true;
+        } else if (name == QLatin1String("FIELDS")) {
+            sawFields_ = true;
+        } else if (name == QLatin1String("FIELD")) {
+            field(attrs);
+        } else if (name == QLatin1String("ROWDATA")) {
+            sawRowData_ = true;
+        } else if (name == QLatin1String("ROW")) {
+            row(attrs);
+        }
+    }
+    void end(QStringView name) {
+        if (name == QLatin1String("DATAPACKET")) closed_ = true;
+    }
+    RecordSet finish() {
+        if (!sawPacket_ || !sawFields_ || !closed_)
+            throw fail(QStringLiteral("não é um pacote de dados completo"));
+        return std::move(set_);
+    }
+
+private:
+    static QString text(const RawAttr& a);
+    static QString value(const QList<RawAttr>& attrs, const char* name) {
+        for (const RawAttr& a : attrs)
+            if (a.name == QLatin1String(name)) return text(a);
+        return {};
+    }
+
+    void field(const QList<RawAttr>& attrs) {
+        if (sawRowData_) throw fail(QStringLiteral("campo depois dos registros"));
+        Field f;
+        f.name = value(attrs, "attrname");
+        if (f.name.isEmpty()) throw fail(QStringLiteral("campo sem nome"));
+        f.type = typeFromFile(value(attrs, "fieldtype"), value(attrs, "SUBTYPE"));
+        f.size = value(attrs, "WIDTH").toInt();
+        f.required =
+            value(attrs, "required").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        try {
+            set_.addField(f);
+        } catch (const Error& e) {
+            throw fail(e.message());
+        }
+        fileNames_ << f.name;
+        wanted_ << (only_.isEmpty() || only_.contains(f.name, Qt::CaseInsensitive));
+    }
+
+    void row(const QList<RawAttr>& attrs) {
+        if (!sawRowData_) throw fail(QStringLiteral("registro fora de ROWDATA"));
+        const qsizetype r = set_.appendRow();
+        for (const RawAttr& a : attrs) {
+            if (a.name == QLatin1String("RowState")) continue;
+            int c = -1;
+            for (int k = 0; k < fileNames_.size() && c < 0; ++k)
+                if (fileNames_[k] == a.name) c = k;
+            if (c < 0) c = set_.fieldIndex(a.name.toString());
+            if (c < 0) throw fail(QStringLiteral("atributo '%1' sem campo").arg(a.name.toString()));
+            if (c < wanted_.size() && !wanted_[c]) continue;
+            try {
+                set_.setValue(r, c, parseValue(set_.fields()[c], text(a)));
+            } catch (const Error& e) {
+                throw fail(e.message());
+            }
+        }
+    }
+
+    const QString& nameForErrors_;
+    const QStringList& only_;
+    RecordSet set_;
+    bool sawPacket_ = false, sawFields_ = false, sawRowData_ = false, closed_ = false;
+    QList<QString> fileNames_; // attrname per field, as written
+    QList<bool> wanted_;       // per field: its values are read
+};
+
+// The character a reference names ("#233", "#xE9", "amp"...), 0 when it is
+// not one XML 1.0 allows.
+char32_t reference(QStringView ref) {
+    if (ref == QLatin1String("amp")) return '&';
+    if (ref == QLatin1String("lt")) return '<';
+    if (ref == QLatin1String("gt")) return '>';
+    if (ref == QLatin1String("quot")) return '"';
+    if (ref == QLatin1String("apos")) return '\'';
+    if (ref.size() < 2 || ref[0] != u'#') return 0;
+    bool ok = false;
+    const uint c = ref[1] == u'x' ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
+    if (!ok || ref.mid(ref[1] == u'x' ? 2 : 1).startsWith(u'+')) return 0;
+    const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return allowed ? char32_t(c) : 0;
+}
+
+QString PacketBuilder::text(const RawAttr& a) {
+    if (a.decoded || !a.text.contains(u'&')) return a.text.toString();
+    QString out;
+    out.reserve(a.text.size());
+    for (qsizetype i = 0; i < a.text.size(); ++i) {
+        if (a.text[i] != u'&') {
+            out += a.text[i];
+            continue;
+        }
+        const qsizetype semi = a.text.indexOf(u';', i);
+        const char32_t c = reference(a.text.mid(i + 1, semi - i - 1));
+        out += QString::fromUcs4(&c, 1);
+        i = semi;
+    }
+    return out;
+}
+
+bool isSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isNameChar(QChar c, bool first) {
+    const char16_t u = c.unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':') return true;
+    return !first && ((u >= '0' && u <= '9') || u == '-' || u == '.');
+}
+
+// The packets this program writes, and the simple ones of the host's engine,
+// read without a general XML reader: elements, attributes and character
+// references only. Anything else (comments, text, a construct it does not
+// know, a fault) returns false, and the general reader takes the whole
+// document, with its own messages.
+bool scanPlain(QStringView doc, PacketBuilder& builder) {
+    qsizetype p = 0;
+    const qsizetype n = doc.size();
+    if (doc.startsWith(QLatin1String("<?xml")) && n > 5 && isSpace(doc[5])) {
+        p = doc.indexOf(QLatin1String("?>"));
+        if (p < 0) return false;
+        const QStringView declaration = doc.left(p);
+        if (!declaration.contains(QLatin1String("version=\"1.0\"")) &&
+            !declaration.contains(QLatin1String("version='1.0'")))
+            return false;
+        p += 2;
+    }
+    const auto name = [&](QStringView& out) {
+        const qsizetype from = p;
+        if (p >= n || !isNameChar(doc[p], true)) return false;
+        while (p < n && isNameChar(doc[p], false))
+            ++p;
+        out = doc.mid(from, p - from);
+        return true;
     };
+    const auto skipSpace = [&] {
+        const qsizetype from = p;
+        while (p < n && isSpace(doc[p]))
+            ++p;
+        return p > from;
+    };
+    QList<QStringView> open;
+    QList<RawAttr> attrs;
+    bool rootDone = false;
+    for (;;) {
+        skipSpace();
+        if (p >= n) break;
+        if (doc[p] != u'<' || p + 1 >= n) return false;
+        if (doc[p + 1] == u'/') {
+            p += 2;
+            QStringView tag;
+            if (!name(tag)) return false;
+            skipSpace();
+            if (p >= n || doc[p] != u'>' || open.isEmpty() || open.last() != tag) return false;
+            ++p;
+            open.removeLast();
+            builder.end(tag);
+            rootDone = open.isEmpty();
+            continue;
+        }
+        ++p;
+        QStringView tag;
+        if (rootDone || !name(tag)) return false;
+        attrs.clear();
+        bool empty = false;
+        for (;;) {
+            const bool spaced = skipSpace();
+            if (p >= n) return false;
+            if (doc[p] == u'>') {
+                ++p;
+                break;
+            }
+            if (doc[p] == u'/') {
+                if (p + 1 >= n || doc[p + 1] != u'>') return false;
+                p += 2;
+                empty = true;
+                break;
+            }
+            QStringView attr;
+            if (!spaced || !name(attr)) return false;
+            skipSpace();
+            if (p >= n || doc[p] != u'=') return false;
+            ++p;
+            skipSpace();
+            if (p >= n || (doc[p] != u'"' && doc[p] != u'\'')) return false;
+            const QChar quote = doc[p++];
+            const qsizetype from = p;
+            while (p < n && doc[p] != quote) {
+                const char16_t c = doc[p].unicode();
+                // Whitespace to normalise, markup, surrogates and characters
+                // XML does not allow are the general reader's.
+                if (c < 0x20 || c == '<' || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)
+                    return false;
+                if (c == '&') {
+                    const qsizetype semi = doc.indexOf(u';', p);
+                    if (semi < 0 || semi - p > 10 || reference(doc.mid(p + 1, semi - p - 1)) == 0)
+                        return false;
+                    p = semi;
+                }
+                ++p;
+            }
+            if (p >= n) return false;
+            for (const RawAttr& a : attrs)
+                if (a.name == attr) return false;
+            attrs.append({attr, doc.mid(from, p - from), false});
+            ++p;
+        }
+        builder.start(tag, attrs);
+        if (empty) {
+            builder.end(tag);
+            rootDone = open.isEmpty();
+        } else {
+            open.append(tag);
+        }
+    }
+    return rootDone;
+}
+
+} // namespace
+
+RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
     QString text;
     try {
         text = decodeDocument(bytes);
     } catch (const Error& e) {
-        throw fail(e.message());
+        throw PacketBuilder(nameForErrors, only).fail(e.message());
+    }
+    {
+        PacketBuilder plain(nameForErrors, only);
+        if (scanPlain(text, plain)) return plain.finish();
     }
 
+    PacketBuilder builder(nameForErrors, only);
     QXmlStreamReader xml(text);
-    RecordSet set;
-    bool sawPacket = false, sawFields = false, sawRowData = false, closed = false;
-    QList<QString> fileNames; // attrname per field, as written
-    QList<bool> wanted;       // per field: its values are read
-
+    QList<RawAttr> attrs;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("DATAPACKET"))
-            closed = true;
+        if (token == QXmlStreamReader::EndElement) builder.end(xml.name());
         if (token != QXmlStreamReader::StartElement) continue;
-        const QStringView name = xml.name();
-        const QXmlStreamAttributes attrs = xml.attributes();
-        if (name == QLatin1String("DATAPACKET")) {
-            sawPacket = true;
-        } else if (name == QLatin1String("FIELDS")) {
-            sawFields = true;
-        } else if (name == QLatin1String("FIELD")) {
-            if (sawRowData) throw fail(QStringLiteral("campo depois dos registros"));
-            Field f;
-            f.name = attrs.value(QLatin1String("attrname")).toString();
-            if (f.name.isEmpty()) throw fail(QStringLiteral("campo sem nome"));
-            f.type = typeFromFile(attrs.value(QLatin1String("fieldtype")).toString(),
-                                  attrs.value(QLatin1String("SUBTYPE")).toString());
-            f.size = attrs.value(QLatin1String("WIDTH")).toInt();
-            f.required = attrs.value(QLatin1String("required"))
-                             .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-            try {
-                set.addField(f);
-            } catch (const Error& e) {
-                throw fail(e.message());
-            }
-            fileNames << f.name;
-            wanted << (only.isEmpty() || only.contains(f.name, Qt::CaseInsensitive));
-        } else if (name == QLatin1String("ROWDATA")) {
-            sawRowData = true;
-        } else if (name == QLatin1String("ROW")) {
-            if (!sawRowData) throw fail(QStringLiteral("registro fora de ROWDATA"));
-            const qsizetype row = set.appendRow();
-            for (const QXmlStreamAttribute& a : attrs) {
-                const QStringView attr = a.name();
-                if (attr == QLatin1String("RowState")) continue;
-                int c = -1;
-                for (int k = 0; k < fileNames.size() && c < 0; ++k)
-                    if (fileNames[k] == attr) c = k;
-                if (c < 0) c = set.fieldIndex(attr.toString());
-                if (c < 0)
-                    throw fail(QStringLiteral("atributo '%1' sem campo").arg(attr.toString()));
-                if (c < wanted.size() && !wanted[c]) continue;
-                try {
-                    set.setValue(row, c, parseValue(set.fields()[c], a.value().toString()));
-                } catch (const Error& e) {
-                    throw fail(e.message());
-                }
-            }
-        }
+        const QXmlStreamAttributes found = xml.attributes();
+        attrs.clear();
+        for (const QXmlStreamAttribute& a : found)
+            attrs.append({a.name(), a.value(), true});
+        builder.start(xml.name(), attrs);
     }
     if (xml.hasError())
-        throw fail(QStringLiteral("%1 (linha %2, coluna %3)")
-                       .arg(xml.errorString())
-                       .arg(xml.lineNumber())
-                       .arg(xml.columnNumber()));
-    if (!sawPacket || !sawFields || !closed)
-        throw fail(QStringLiteral("não é um pacote de dados completo"));
-    return set;
+        throw builder.fail(QStringLiteral("%1 (linha %2, coluna %3)")
+                               .arg(xml.errorString())
+                               .arg(xml.lineNumber())
+                               .arg(xml.columnNumber()));
+    return builder.finish();
 }
 
 } // namespace sigap::datapacket

@@ -202,6 +202,51 @@ TEST(DataPacket, BrokenFilesAreRefusedByName) {
     EXPECT_THROW(datapacket::load("/nonexistent/ERROLOG.XML"), Error);
 }
 
+// Well-formed XML in any form reads the same, and what XML forbids is
+// refused, however simple or unusual the document: character references,
+// either quote, spaces around "=", line breaks in a value (read as spaces),
+// comments and text between elements, elements closed by an end tag.
+TEST(DataPacket, EveryWellFormedFormReadsTheSame) {
+    const QByteArray head = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" "
+                            "fieldtype=\"string\" WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA>"
+                            "<ROWDATA>";
+    const QByteArray tail = "</ROWDATA></DATAPACKET>";
+    const struct {
+        const char* what;
+        QByteArray rows;
+        const char* value; // of A in the only row; nullptr: refused
+    } cases[] = {
+        {"plain", "<ROW A=\"abc\"/>", "abc"},
+        {"references", "<ROW A=\"S&#227;o &#xE9; &amp; &lt;&gt; &quot;&apos;\"/>",
+         "São é & <> \"'"},
+        {"single quotes and spaces", "<ROW  A = 'x\"y'  />", "x\"y"},
+        {"end tag", "<ROW A=\"abc\"></ROW>", "abc"},
+        {"line breaks in a value", "<ROW A=\"a\r\nb\tc\"/>", "a b c"},
+        {"comment and text", "<!-- x --><ROW A=\"abc\"/>\n", "abc"},
+        {"control character reference", "<ROW A=\"&#13;&#10;\"/>", "\r\n"},
+        {"unknown entity", "<ROW A=\"&nbsp;\"/>", nullptr},
+        {"reference to NUL", "<ROW A=\"&#0;\"/>", nullptr},
+        {"markup in a value", "<ROW A=\"a<b\"/>", nullptr},
+        {"attribute twice", "<ROW A=\"a\" A=\"b\"/>", nullptr},
+        {"attributes not apart", "<ROW A=\"a\"RowState=\"4\"/>", nullptr},
+        {"unclosed row", "<ROW A=\"a\">", nullptr},
+        {"end tag of another element", "<ROW A=\"a\"></ROWS>", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = head + c.rows + tail;
+        if (!c.value) {
+            EXPECT_THROW(datapacket::parse(bytes, "empro.xml"), Error);
+            continue;
+        }
+        const RecordSet s = datapacket::parse(bytes, "empro.xml");
+        ASSERT_EQ(s.rowCount(), 1);
+        EXPECT_EQ(s.text(0, "A"), QString::fromUtf8(c.value));
+    }
+    // Something after the packet's end.
+    EXPECT_THROW(datapacket::parse(head + "<ROW A=\"a\"/>" + tail + "<X/>", "empro.xml"), Error);
+}
+
 TEST(DataPacket, FailedSaveKeepsThePreviousFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("rubdes.xml");
