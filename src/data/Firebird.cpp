@@ -292,6 +292,13 @@ struct Query::Impl {
     IResultSet* cursor = nullptr;
     std::vector<unsigned char> outBuf;
     QStringList names;
+    // Where and how each column of a row sits in outBuf, read once at prepare
+    // time rather than through the metadata interface for every value.
+    struct Column {
+        unsigned offset = 0, nullOffset = 0, type = 0, length = 0, charset = 0;
+        int scale = 0, subType = 0;
+    };
+    std::vector<Column> columns;
 
     // The parameter message is rebuilt only when the shape of the values changes.
     struct Slot {
@@ -490,30 +497,29 @@ struct Query::Impl {
     }
 
     Value read(unsigned i, ThrowStatusWrapper& st) {
-        const unsigned char* field = outBuf.data() + outMeta->getOffset(&st, i);
+        const Column& col = columns[i];
+        const unsigned char* field = outBuf.data() + col.offset;
         short null = 0;
-        memcpy(&null, outBuf.data() + outMeta->getNullOffset(&st, i), sizeof null);
+        memcpy(&null, outBuf.data() + col.nullOffset, sizeof null);
         if (null) return {};
-        const unsigned type = outMeta->getType(&st, i) & ~1u;
-        const int scale = outMeta->getScale(&st, i);
+        const unsigned type = col.type;
+        const int scale = col.scale;
         auto integral = [&](qint64 x) -> Value {
             if (scale == 0) return x;
             return Numeric{x, -scale};
         };
         switch (type) {
         case SQL_TEXT: {
-            const unsigned len = outMeta->getLength(&st, i);
+            const unsigned len = col.length;
             const QByteArrayView bytes(reinterpret_cast<const char*>(field), len);
-            if (outMeta->getCharSet(&st, i) == kCharsetOctets)
-                return Value::binary(bytes.toByteArray());
+            if (col.charset == kCharsetOctets) return Value::binary(bytes.toByteArray());
             return win1252::decode(bytes);
         }
         case SQL_VARYING: {
             unsigned short len = 0;
             memcpy(&len, field, sizeof len);
             const QByteArrayView bytes(reinterpret_cast<const char*>(field + sizeof len), len);
-            if (outMeta->getCharSet(&st, i) == kCharsetOctets)
-                return Value::binary(bytes.toByteArray());
+            if (col.charset == kCharsetOctets) return Value::binary(bytes.toByteArray());
             return win1252::decode(bytes);
         }
         case SQL_SHORT: {
@@ -563,7 +569,7 @@ struct Query::Impl {
             ISC_QUAD id;
             memcpy(&id, field, sizeof id);
             const QByteArray bytes = readBlob(id, st);
-            if (outMeta->getSubType(&st, i) == 1) return win1252::decode(bytes);
+            if (col.subType == 1) return win1252::decode(bytes);
             return Value::binary(bytes);
         }
         case SQL_NULL:
@@ -587,8 +593,18 @@ Query::Query(Transaction& transaction, const QString& sql)
         d->outMeta = d->stmt->getOutputMetadata(&st);
         d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
         const unsigned n = d->outMeta->getCount(&st);
-        for (unsigned i = 0; i < n; ++i)
+        for (unsigned i = 0; i < n; ++i) {
             d->names << win1252::decode(QByteArrayView(d->outMeta->getAlias(&st, i)));
+            Impl::Column c;
+            c.offset = d->outMeta->getOffset(&st, i);
+            c.nullOffset = d->outMeta->getNullOffset(&st, i);
+            c.type = d->outMeta->getType(&st, i) & ~1u;
+            c.length = d->outMeta->getLength(&st, i);
+            c.charset = d->outMeta->getCharSet(&st, i);
+            c.scale = d->outMeta->getScale(&st, i);
+            c.subType = d->outMeta->getSubType(&st, i);
+            d->columns.push_back(c);
+        }
     });
 }
 
@@ -623,10 +639,12 @@ bool Query::next() {
     if (!d->cursor) return false;
     const bool got = d->call([&](ThrowStatusWrapper& st) {
         if (d->cursor->fetchNext(&st, d->outBuf.data()) != IStatus::RESULT_OK) return false;
-        const unsigned n = d->outMeta->getCount(&st);
-        row_.resize(n);
-        for (unsigned i = 0; i < n; ++i)
-            row_[int(i)] = d->read(i, st);
+        const qsizetype n = qsizetype(d->columns.size());
+        // A caller that kept the previous row keeps it: a new list rather
+        // than a copy of it to overwrite.
+        if (!row_.isDetached() || row_.size() != n) row_ = QList<Value>(n);
+        for (qsizetype i = 0; i < n; ++i)
+            row_[i] = d->read(unsigned(i), st);
         return true;
     });
     if (!got) {
@@ -650,10 +668,9 @@ qint64 Query::execute(const Params& params) {
                          returns ? d->outMeta : nullptr, returns ? d->outBuf.data() : nullptr);
         row_.clear();
         if (returns) {
-            const unsigned n = d->outMeta->getCount(&st);
-            row_.resize(n);
-            for (unsigned i = 0; i < n; ++i)
-                row_[int(i)] = d->read(i, st);
+            row_ = QList<Value>(qsizetype(d->columns.size()));
+            for (qsizetype i = 0; i < row_.size(); ++i)
+                row_[i] = d->read(unsigned(i), st);
         }
         return qint64(d->stmt->getAffectedRecords(&st));
     });
