@@ -120,20 +120,53 @@ QString trimmedAmount(Amount a) {
     return s;
 }
 
+void appendDigits(QString& s, int value, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = char('0' + value % 10);
+    s.append(QLatin1StringView(digits, width));
+}
+
+// "yyyyMMdd"; written digit by digit, the date formatter being slow for the
+// rows of a big set.
+QString fileDate(QDate d) {
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return d.toString(QStringLiteral("yyyyMMdd"));
+    QString s;
+    s.reserve(8);
+    appendDigits(s, d.year(), 4);
+    appendDigits(s, d.month(), 2);
+    appendDigits(s, d.day(), 2);
+    return s;
+}
+
+// "hh:mm:ss" and the milliseconds in three digits.
+QString fileTime(QTime t) {
+    if (!t.isValid())
+        return t.toString(QStringLiteral("hh:mm:ss")) +
+               QString::number(t.msec()).rightJustified(3, u'0');
+    QString s;
+    s.reserve(11);
+    appendDigits(s, t.hour(), 2);
+    s += u':';
+    appendDigits(s, t.minute(), 2);
+    s += u':';
+    appendDigits(s, t.second(), 2);
+    appendDigits(s, t.msec(), 3);
+    return s;
+}
+
 QString formatValue(const Field& f, const Value& v) {
     switch (f.type) {
     case FieldType::Date:
-        return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+        return fileDate(v.toDate());
     case FieldType::DateTime:
     case FieldType::Timestamp: {
         const QDateTime dt = v.toDateTime();
-        return dt.date().toString(QStringLiteral("yyyyMMdd")) + u'T' +
-               dt.time().toString(QStringLiteral("hh:mm:ss")) +
-               QString::number(dt.time().msec()).rightJustified(3, u'0');
+        return fileDate(dt.date()) + u'T' + fileTime(dt.time());
     }
     case FieldType::Time:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss")) +
-               QString::number(v.toTime().msec()).rightJustified(3, u'0');
+        return fileTime(v.toTime());
     case FieldType::Currency:
         return trimmedAmount(v.toAmount());
     case FieldType::Float:
