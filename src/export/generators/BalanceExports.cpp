@@ -90,11 +90,13 @@ const struct {
      " AND F.EXTRA = 'N' AND E.TPEM <> 'RD'"
      " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.TPEM = 'RD' AND Z.PKEMP = E.PKEMPA)",
      true},
+    // Summed per commitment first: each commitment is joined once, not once
+    // per liquidation.
     {19,
-     "SELECT E.FICHA, SUM(L.VADEM) FROM VIEWLIQ L JOIN DESPES E ON E.PKEMP = L.PKEMP"
-     " JOIN DESDIS F ON F.FICHA = E.FICHA"
-     " WHERE EXTRACT(MONTH FROM L.DATAE) <= ? AND EXTRACT(YEAR FROM L.DATAE) = ?"
-     " AND F.EXTRA = 'N'",
+     "SELECT E.FICHA, SUM(L.VADEM) FROM (SELECT PKEMP, SUM(VADEM) AS VADEM FROM VIEWLIQ"
+     "  WHERE EXTRACT(MONTH FROM DATAE) <= ? AND EXTRACT(YEAR FROM DATAE) = ? GROUP BY PKEMP) L"
+     " JOIN DESPES E ON E.PKEMP = L.PKEMP JOIN DESDIS F ON F.FICHA = E.FICHA"
+     " WHERE F.EXTRA = 'N'",
      true},
     {20,
      "SELECT P.FICHA, SUM(P.VAPAG) FROM VIEWVAPAG P"

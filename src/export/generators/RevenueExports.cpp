@@ -170,17 +170,21 @@ struct Arrecadacao {
 };
 
 QList<Arrecadacao> readArrecadacao(RunContext& ctx, QDate fim) {
+    // Summed per ficha and month first: the fichas are joined once each, not
+    // once per entry.
     QString sql = QStringLiteral(
-        "SELECT F.BALCO_TCE, EXTRACT(MONTH FROM R.DTLAN), SUM(R.VAREC)"
-        " FROM RECEIT R JOIN RECDIS F ON F.FICHA = R.FICHA"
+        "SELECT F.BALCO_TCE, R.MES, SUM(R.VAREC)"
+        " FROM (SELECT FICHA, EXTRACT(MONTH FROM DTLAN) AS MES, SUM(VAREC) AS VAREC FROM RECEIT"
+        "  WHERE DTLAN <= ? AND EXTRACT(YEAR FROM DTLAN) = ? GROUP BY 1, 2) R"
+        " JOIN RECDIS F ON F.FICHA = R.FICHA"
         " JOIN TABEMPRESA T ON T.EMPRESA = F.EMPRESA"
-        " WHERE R.DTLAN <= ? AND EXTRACT(YEAR FROM R.DTLAN) = ? AND F.BALCO_TCE IS NOT NULL");
+        " WHERE F.BALCO_TCE IS NOT NULL");
     db::Params p{fim, ctx.ano.toInt()};
     if (!ctx.consolidada) {
         sql += QStringLiteral(" AND COALESCE(T.CODAUDESP, 0) = ?");
         p << ctx.CODAUDESP;
     }
-    sql += QStringLiteral(" GROUP BY F.BALCO_TCE, EXTRACT(MONTH FROM R.DTLAN)");
+    sql += QStringLiteral(" GROUP BY F.BALCO_TCE, R.MES");
     QList<Arrecadacao> rows;
     db::Query q(ctx.reader(), sql);
     q.open(p);
@@ -321,12 +325,15 @@ void BalRec(RunContext& ctx) {
     QList<Arrecadado> arrecadado;
     {
         db::Query e(ctx.reader(),
+                    // Summed per ficha first: the fichas are joined once each,
+                    // not once per entry.
                     QStringLiteral("SELECT RC.BALCO_TCE, CAST(RC.FONINDUSO AS VARCHAR(11)),"
                                    " RC.FONGRUPO, RC.FONCODIGO, CAST(RC.FONRO AS VARCHAR(11)),"
                                    " COALESCE(T.CODAUDESP, 0), SUM(R.VAREC)"
-                                   " FROM RECEIT R JOIN RECDIS RC ON RC.FICHA = R.FICHA"
+                                   " FROM (SELECT FICHA, SUM(VAREC) AS VAREC FROM RECEIT"
+                                   "  WHERE DTLAN <= ? GROUP BY FICHA) R"
+                                   " JOIN RECDIS RC ON RC.FICHA = R.FICHA"
                                    " LEFT JOIN TABEMPRESA T ON T.EMPRESA = RC.EMPRESA"
-                                   " WHERE R.DTLAN <= ?"
                                    " GROUP BY RC.BALCO_TCE, RC.FONINDUSO, RC.FONGRUPO,"
                                    " RC.FONCODIGO, RC.FONRO, T.CODAUDESP"));
         e.open({dia});
