@@ -73,32 +73,39 @@ qint64 reading(TDM& dm) {
     return rows;
 }
 
-// Answers Yes to the December question, keeps the last message and times each
-// file from its listing to its closing.
-class BenchPort : public ExportPort {
-public:
-    QString last;
-    QList<std::pair<QString, double>> fileMs;
-
-    void message(const QString&, const QString& text, Icon) override { last = text; }
-    bool ask(const QString&, const QString&) override { return true; }
-    void fileAdded(int, const FileRow& row) override {
-        fileMs.append({row.name, 0});
-        timer_.start();
-    }
-    void fileUpdated(int index, const FileRow&) override {
-        fileMs[index].second = timer_.nsecsElapsed() / 1e6;
-    }
-
-private:
-    QElapsedTimer timer_;
-};
-
 double cpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+
+// Answers Yes to the December question, keeps the last message and times each
+// file from its listing to its closing, in wall and processor time.
+class BenchPort : public ExportPort {
+public:
+    struct FileTime {
+        QString name;
+        double wallMs = 0, cpuMs = 0;
+    };
+    QString last;
+    QList<FileTime> files;
+
+    void message(const QString&, const QString& text, Icon) override { last = text; }
+    bool ask(const QString&, const QString&) override { return true; }
+    void fileAdded(int, const FileRow& row) override {
+        files.append({row.name, 0, 0});
+        timer_.start();
+        cpu_ = cpuMs();
+    }
+    void fileUpdated(int index, const FileRow&) override {
+        files[index].wallMs = timer_.nsecsElapsed() / 1e6;
+        files[index].cpuMs = cpuMs() - cpu_;
+    }
+
+private:
+    QElapsedTimer timer_;
+    double cpu_ = 0;
+};
 
 qint64 statusKb(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -163,7 +170,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> readWall, readCpu, exportWall, exportCpu;
     qint64 rowsRead = 0, peakKb = 0, written = 0;
-    std::vector<QList<std::pair<QString, double>>> perFile;
+    std::vector<QList<BenchPort::FileTime>> perFile;
     for (int i = 0; i <= repeat; ++i) { // the first round only warms the caches
         double c0 = cpuMs();
         QElapsedTimer t;
@@ -192,7 +199,7 @@ int main(int argc, char** argv) {
         readCpu.push_back(rc);
         exportWall.push_back(ew);
         exportCpu.push_back(ec);
-        perFile.push_back(port.fileMs);
+        perFile.push_back(port.files);
     }
 
     std::printf("December export of entity %s, every group: %.1f MB written; reading: %lld "
@@ -213,13 +220,15 @@ int main(int argc, char** argv) {
         std::sort(order.begin(), order.end(),
                   [&](size_t a, size_t b) { return exportWall[a] < exportWall[b]; });
         const size_t m = order[order.size() / 2];
-        double sum = 0;
-        std::printf("\n%-40s %10s\n", "file (median run)", "wall ms");
-        for (const auto& [name, ms] : perFile[m]) {
-            std::printf("%-40s %10.1f\n", qPrintable(name), ms);
-            sum += ms;
+        double wall = 0, cpu = 0;
+        std::printf("\n%-40s %10s %10s\n", "file (median run)", "wall ms", "cpu ms");
+        for (const BenchPort::FileTime& f : perFile[m]) {
+            std::printf("%-40s %10.1f %10.1f\n", qPrintable(f.name), f.wallMs, f.cpuMs);
+            wall += f.wallMs;
+            cpu += f.cpuMs;
         }
-        std::printf("%-40s %10.1f\n", "checks before, analysis after", exportWall[m] - sum);
+        std::printf("%-40s %10.1f %10.1f\n", "checks before, analysis after", exportWall[m] - wall,
+                    exportCpu[m] - cpu);
     }
     return 0;
 }
