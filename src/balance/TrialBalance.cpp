@@ -179,7 +179,7 @@ QString operacaoCancelada(const QString& databaseMessage) {
            QStringLiteral("\r\rOperação Cancelada !!!");
 }
 
-BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
+BalanceResult calculaBalancete(db::Transaction& tr, UserPort& port, int month, BalanceType type,
                                const QString& entity) {
     if (month < kMesAbertura || month > kMesFinalizacao)
         throw Error(QStringLiteral("Período do balancete inválido: %1").arg(month));
@@ -188,9 +188,7 @@ BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType t
     using Outcome = BalanceResult::Outcome;
     const QString attention = QStringLiteral("Atenção");
 
-    // Everything is computed before the stored rows are touched; the
-    // transaction rolls back on every way out but the final commit.
-    db::Transaction tr = dm.startTransaction();
+    // Everything is computed before the stored rows are touched.
     const qint64 unprepared =
         db::scalar(tr, QStringLiteral("SELECT COUNT(BALCO) QUANTOS FROM CONPLA_TCE "
                                       "WHERE N1 IS NULL"))
@@ -213,8 +211,15 @@ BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType t
     }
     port.progress(0, 3);
 
-    // Nothing of the run is kept: the transaction rolls back on the way out.
+    // Once rows are touched, a way out other than success undoes them in the
+    // transaction, which may be the caller's and go on being used.
+    bool touched = false;
+    const auto undo = [&] {
+        if (touched)
+            db::Query(tr, QStringLiteral("ROLLBACK TO SAVEPOINT CALCULA_BALANCETE")).execute();
+    };
     const auto stopped = [&] {
+        undo();
         return refuse(port, Outcome::Stopped, attention, kCalculoInterrompido);
     };
     const ChartRollup chart(tr);
@@ -245,6 +250,8 @@ BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType t
         deleteSql += QStringLiteral("UG = 0");
         break;
     }
+    db::Query(tr, QStringLiteral("SAVEPOINT CALCULA_BALANCETE")).execute();
+    touched = true;
     db::Query(tr, deleteSql).execute(scope);
 
     db::Query insert(tr,
@@ -256,16 +263,25 @@ BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType t
         try {
             insert.execute({month, r.ug, r.balco, r.saldoInicial, r.debit, r.credi, r.saldoFinal});
         } catch (const db::DbError& e) {
-            tr.rollback();
+            undo();
             return refuse(port, Outcome::WriteRefused, attention, operacaoCancelada(e.message()));
         }
     }
     if (port.stopRequested()) return stopped();
-    tr.commit();
-    port.progress(3, 3);
 
     BalanceResult result;
     result.rows = qint64(rows.size());
+    return result;
+}
+
+BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
+                               const QString& entity) {
+    // Rolled back on every way out but the final commit.
+    db::Transaction tr = dm.startTransaction();
+    BalanceResult result = calculaBalancete(tr, port, month, type, entity);
+    if (!result.stored()) return result;
+    tr.commit();
+    port.progress(3, 3);
     return result;
 }
 

@@ -56,6 +56,12 @@ struct BalanceResult {
 BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
                                const QString& entity);
 
+// The same calculation inside the caller's transaction, left uncommitted: the
+// rows are seen by that transaction only, and a refusal or stop leaves it as it
+// was. The export's dry run reads its balance this way and rolls it all back.
+BalanceResult calculaBalancete(db::Transaction& transaction, UserPort& port, int month,
+                               BalanceType type, const QString& entity);
+
 // The exercise year, CADCLI.MEXER; throws sigap::Error when it is no year.
 int exerciseYear(db::Transaction& tr);
 

@@ -50,9 +50,8 @@ inline std::string rowLine(qint64 ug, const QString& balco, Amount si, Amount d,
 }
 
 namespace detail {
-inline std::vector<std::string> rows(db::Connection& c, const QString& where,
+inline std::vector<std::string> rows(db::Transaction& tr, const QString& where,
                                      const db::Params& params, bool withPeriod) {
-    db::Transaction tr(c);
     db::Query q(tr, "SELECT MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL "
                     "FROM CONPLA_TCE_MES WHERE " +
                         where + " ORDER BY MES, UG, BALCO");
@@ -66,6 +65,11 @@ inline std::vector<std::string> rows(db::Connection& c, const QString& where,
     }
     return out;
 }
+inline std::vector<std::string> rows(db::Connection& c, const QString& where,
+                                     const db::Params& params, bool withPeriod) {
+    db::Transaction tr(c);
+    return rows(tr, where, params, withPeriod);
+}
 } // namespace detail
 
 // The stored rows of one period whose entity satisfies `ugCondition` ("UG = ?").
@@ -77,6 +81,10 @@ inline std::vector<std::string> periodRows(db::Connection& c, int month, const Q
 // Every stored row, each line led by its period.
 inline std::vector<std::string> allRows(db::Connection& c) {
     return detail::rows(c, "1 = 1", {}, true);
+}
+// Every row as `tr` sees it, its own uncommitted writes included.
+inline std::vector<std::string> allRows(db::Transaction& tr) {
+    return detail::rows(tr, "1 = 1", {}, true);
 }
 
 } // namespace sigap::test

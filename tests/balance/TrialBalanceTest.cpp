@@ -305,6 +305,29 @@ TEST_P(TrialBalanceStopTest, LeavesTheStoredBalanceUntouched) {
     EXPECT_EQ(test::allRows(conn()), before);
 }
 
+// The export's dry run calculates inside its own transaction: a refusal there
+// must undo the calculation's writes only, and leave the transaction usable.
+TEST_P(TrialBalanceStopTest, InTheCallersTransactionUndoesOnlyItsOwnWrites) {
+    const StopCase& c = GetParam();
+    ASSERT_TRUE(run(c.month, c.type, c.entity).stored());
+    const std::vector<std::string> before = test::allRows(conn());
+    inst.exec(c.setup);
+
+    db::Transaction tr(conn());
+    db::Query(tr, "INSERT INTO CONPLA_TCE_MES VALUES (9, 7, '111000000000000', 1, 0, 0, 1)")
+        .execute();
+    const BalanceResult r = calculaBalancete(tr, port, c.month, c.type, c.entity);
+    EXPECT_EQ(r.outcome, c.outcome);
+    std::vector<std::string> expected = before;
+    expected.push_back("9 7 111000000000000 1.0000 0.0000 0.0000 1.0000");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> seen = test::allRows(tr);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, expected);
+    tr.rollback();
+    EXPECT_EQ(test::allRows(conn()), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrialBalanceStopTest,
     ::testing::Values(StopCase{"chart not prepared",
@@ -360,6 +383,22 @@ private:
     int n_;
     mutable int looks_ = 0;
 };
+
+TEST_F(TrialBalanceTest, InTheCallersTransactionIsSeenThereUntilRolledBack) {
+    inst.exec({"INSERT INTO CONPLA_TCE_MES VALUES (3, 2, '999000000000000', 9, 0, 0, 9)"});
+    const std::vector<std::string> before = test::allRows(conn());
+    ASSERT_TRUE(run(3, BalanceType::Isolado, "2").stored());
+    const std::vector<std::string> committed = test::allRows(conn());
+    inst.exec({"DELETE FROM CONPLA_TCE_MES",
+               "INSERT INTO CONPLA_TCE_MES VALUES (3, 2, '999000000000000', 9, 0, 0, 9)"});
+
+    db::Transaction tr(conn());
+    ASSERT_TRUE(calculaBalancete(tr, port, 3, BalanceType::Isolado, "2").stored());
+    EXPECT_EQ(test::allRows(tr), committed) << "the same rows as a stored calculation";
+    EXPECT_EQ(test::allRows(conn()), before) << "seen outside before any commit";
+    tr.rollback();
+    EXPECT_EQ(test::allRows(conn()), before);
+}
 
 TEST_F(TrialBalanceTest, AStopAtAnyCheckStoresNothing) {
     ASSERT_TRUE(run(3, BalanceType::Conjunto).stored());

@@ -188,7 +188,8 @@ bool recalcula(RunContext& ctx, const QString& arq) {
     QuietPort quiet(ctx.port);
     for (const Passo& p : passos) {
         const balance::BalanceResult r =
-            balance::calculaBalancete(ctx.dm, quiet, p.mes, p.tipo, p.entidade);
+            ctx.dryRun ? balance::calculaBalancete(ctx.reader(), quiet, p.mes, p.tipo, p.entidade)
+                       : balance::calculaBalancete(ctx.dm, quiet, p.mes, p.tipo, p.entidade);
         if (r.stored()) continue;
         // A stop is the run's, not a problem of the file.
         if (r.outcome == balance::BalanceResult::Outcome::Stopped && ctx.stopped()) return false;

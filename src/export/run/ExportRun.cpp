@@ -36,7 +36,9 @@ struct Refusal {
 class Run {
 public:
     Run(TDM& dm, ExportPort& port, const ExportRequest& request)
-        : dm_(dm), port_(port), req_(request), ctx_(dm, port) {}
+        : dm_(dm), port_(port), req_(request), ctx_(dm, port) {
+        ctx_.dryRun = request.check;
+    }
 
     ExportResult execute();
 

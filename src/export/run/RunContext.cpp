@@ -36,7 +36,9 @@ RecordSet RunContext::newLog() {
 
 db::Transaction& RunContext::reader() {
     if (!reader_)
-        reader_ = std::make_unique<db::Transaction>(dm.Conexao, db::Transaction::Mode::ReadOnly);
+        reader_ = std::make_unique<db::Transaction>(dm.Conexao,
+                                                    dryRun ? db::Transaction::Mode::ReadCommitted
+                                                           : db::Transaction::Mode::ReadOnly);
     return *reader_;
 }
 

@@ -56,7 +56,12 @@ public:
     // until EMPENHOS has run.
     std::shared_ptr<const QSet<QString>> empenhos;
 
-    // A read-only transaction for the generators' queries, open for the run.
+    // A dry run (--check) leaves the database as it was: what it computes
+    // and stores (the trial balance) goes into the reader, never committed.
+    bool dryRun = false;
+
+    // The transaction of the generators' queries, open for the run: read-only,
+    // or in a dry run writable and rolled back at the end.
     db::Transaction& reader();
 
     // The stop flag, as every check point reads it: a request from the user
