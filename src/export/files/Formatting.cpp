@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace sigap {
 namespace {
@@ -24,11 +25,23 @@ constexpr Replacement kFreeText[] = {
     {u"òóôõö°º", u'o'}, {u"ùúûü", u'u'},  {u"\\", u'/'},   {u"`^~¦§¨´·ßþ\u2013\u20AC", u' '},
 };
 
-QChar freeTextChar(QChar c) {
+QChar freeTextCharSlow(QChar c) {
     for (const Replacement& r : kFreeText) {
         if (QStringView(r.from).contains(c)) return QChar(r.to);
     }
     return c;
+}
+
+// Every free text of every file passes here: ASCII, nearly all of it, is
+// looked up in a table made once from the one above.
+QChar freeTextChar(QChar c) {
+    static const auto ascii = [] {
+        std::array<char16_t, 128> t{};
+        for (char16_t u = 0; u < 128; ++u)
+            t[u] = freeTextCharSlow(QChar(u)).unicode();
+        return t;
+    }();
+    return c.unicode() < 128 ? QChar(ascii[c.unicode()]) : freeTextCharSlow(c);
 }
 
 // XML 1.0 allows no control character but tab, line feed and carriage return:
@@ -40,10 +53,19 @@ bool allowedInXml(QChar c) {
 QString cleanFreeText(const QString& text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text)
-        if (allowedInXml(c)) out += freeTextChar(c);
-    // QString::replace scans left to right without overlap: four spaces become two.
-    out.replace(QStringLiteral("  "), QStringLiteral(" "));
+    qsizetype spaces = 0; // length of the run of spaces being read
+    for (const QChar c : text) {
+        if (!allowedInXml(c)) continue;
+        const QChar m = freeTextChar(c);
+        // "  " becomes " " left to right without overlap: of a run of n
+        // spaces, (n + 1) / 2 stay (four become two).
+        if (m == u' ') {
+            if (spaces++ % 2 == 0) out += m;
+        } else {
+            spaces = 0;
+            out += m;
+        }
+    }
     return out;
 }
 

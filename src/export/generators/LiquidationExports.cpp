@@ -12,34 +12,34 @@ namespace {
 #define FICHA_ORCAMENTO "C.EXTRA = 'N'"
 #define FICHA_RESTOS "(C.EXTRA = 'S' AND C.BALCO LIKE '3211%')"
 
-// One branch of the liquidation source; the year of the commitment and the
-// movements it takes differ. Parameters: CODAUDESP, then the branch's dates.
-// A commitment without its supplier row is written and logged, not lost.
-#define LIQUIDACAO_BRANCH(DATA_EMP, FICHAS, DATAS)                                                 \
-    "SELECT DISTINCT C.EMPRESA, D.CODAUDESP, B.NEMPG, " DATA_EMP ","                               \
-    " CAST(CASE WHEN A.VADEM > 0 THEN A.NUMSUB ELSE A.NUMSUBA END AS VARCHAR(11)),"                \
-    " A.DATAE,"                                                                                    \
-    " CASE WHEN A.NUMSUB = 0 OR B.DTLIQ IS NOT NULL THEN B.VADEM ELSE A.VADEM END,"                \
-    " CASE WHEN A.VADEM > 0 THEN '+' WHEN A.VADEM < 0 THEN '-' ELSE '+' END,"                      \
-    " SUBSTRING(COALESCE(A.PRODU, B.PRODU) FROM 1 FOR 255), E.INSMF, B.PROC"                       \
-    " FROM VIEWLIQ A"                                                                              \
-    " JOIN DESPES B ON B.PKEMP = A.PKEMP"                                                          \
-    " JOIN DESDIS C ON C.FICHA = B.FICHA"                                                          \
-    " JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"                                                  \
-    " LEFT JOIN DESFOR E ON E.CODIF = B.CODIF"                                                     \
-    " WHERE " FICHAS " AND COALESCE(D.CODAUDESP, 0) = ? AND A.VADEM <> 0 AND " DATAS
-
 #define ATE_O_MES "EXTRACT(YEAR FROM A.DATAE) = ? AND EXTRACT(MONTH FROM A.DATAE) <= ?"
 #define OUTRO_ANO "EXTRACT(YEAR FROM A.DATAE) <> ?"
 #define ANO_DO_RESTO "COALESCE(B.ANO_RESTO, EXTRACT(YEAR FROM B.DATAE))"
 
 // Budget fichas and restos up to the reference month, then the restos'
-// liquidations of other years, which every month's file repeats.
+// liquidations of other years, which every month's file repeats: one pass over
+// the liquidations for the three. The fichas' kind (last column) keeps a
+// budget and a restos liquidation that read alike apart, as separate
+// selections would. Parameters: CODAUDESP, year, month, year, month, year.
+// A commitment without its supplier row is written and logged, not lost.
 // clang-format off
 const char* const kLiquidacao =
-    LIQUIDACAO_BRANCH("EXTRACT(YEAR FROM B.DATAE)", FICHA_ORCAMENTO, ATE_O_MES)
-    " UNION ALL " LIQUIDACAO_BRANCH(ANO_DO_RESTO, FICHA_RESTOS, ATE_O_MES)
-    " UNION ALL " LIQUIDACAO_BRANCH(ANO_DO_RESTO, FICHA_RESTOS, OUTRO_ANO)
+    "SELECT DISTINCT C.EMPRESA, D.CODAUDESP, B.NEMPG,"
+    " CASE WHEN " FICHA_ORCAMENTO " THEN EXTRACT(YEAR FROM B.DATAE)"
+    " ELSE " ANO_DO_RESTO " END,"
+    " CAST(CASE WHEN A.VADEM > 0 THEN A.NUMSUB ELSE A.NUMSUBA END AS VARCHAR(11)),"
+    " A.DATAE,"
+    " CASE WHEN A.NUMSUB = 0 OR B.DTLIQ IS NOT NULL THEN B.VADEM ELSE A.VADEM END,"
+    " CASE WHEN A.VADEM > 0 THEN '+' WHEN A.VADEM < 0 THEN '-' ELSE '+' END,"
+    " SUBSTRING(COALESCE(A.PRODU, B.PRODU) FROM 1 FOR 255), E.INSMF, B.PROC, C.EXTRA"
+    " FROM VIEWLIQ A"
+    " JOIN DESPES B ON B.PKEMP = A.PKEMP"
+    " JOIN DESDIS C ON C.FICHA = B.FICHA"
+    " JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA"
+    " LEFT JOIN DESFOR E ON E.CODIF = B.CODIF"
+    " WHERE COALESCE(D.CODAUDESP, 0) = ? AND A.VADEM <> 0"
+    " AND ((" FICHA_ORCAMENTO " AND " ATE_O_MES ")"
+    " OR (" FICHA_RESTOS " AND ((" ATE_O_MES ") OR " OUTRO_ANO ")))"
     " ORDER BY 1, 2, 3, 4, 5, 6, 8, 7";
 // clang-format on
 
@@ -126,7 +126,7 @@ void Liquidacao(RunContext& ctx) {
     const int mes = ctx.mes.toInt();
     const QList<QList<Value>> rows =
         readRows(ctx, QString::fromLatin1(kLiquidacao),
-                 {ctx.CODAUDESP, ano, mes, ctx.CODAUDESP, ano, mes, ctx.CODAUDESP, ano});
+                 {ctx.CODAUDESP, ano, mes, ano, mes, ano});
 
     CommitmentNumber numero(ctx.reader());
     const QDate mesAno = mesAnoMovimento(ctx);
