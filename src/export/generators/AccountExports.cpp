@@ -12,27 +12,25 @@
 namespace sigap {
 namespace {
 
-// One row per bank account and audit-court account posted, up to the
-// reference month, on months whose trial balance is stored. The postings are
-// first brought down to their distinct account, audit-court account, entity
-// and month (%1: the bank accounts' audit-court accounts), so that the joins
-// run once per such tuple, not once per posting.
+// One row per bank account of the entity with a posting of the year up to the
+// month on its own audit-court account, in a month whose trial balance has
+// that account. Each account's postings are found through the journal's
+// account index, and the first that qualifies is enough.
 const char* const kContas =
-    "SELECT B.CODAUDESP, TC.BALCO, A.VINGRUPO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO,"
+    "SELECT B.CODAUDESP, A.BALCO_TCE, A.VINGRUPO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO,"
     " COALESCE('00' || A.BANCO, '000'), COALESCE(A.AGENCIA, '00000'), A.CONTAC,"
     " CASE WHEN A.BALCO LIKE '3111%' THEN '1' WHEN A.TIPO = 'CM' THEN '2' ELSE '9' END,"
     " CASE B.TIPO WHEN 1 THEN '1' WHEN 2 THEN '2' WHEN 8 THEN '3' ELSE '9' END"
-    " FROM (SELECT CONTA, BALCO, UG, EXTRACT(MONTH FROM DATAE) AS MES FROM CONDIA_TCE"
-    "  WHERE EXTRACT(YEAR FROM DATAE) = ? AND EXTRACT(MONTH FROM DATAE) <= ?"
-    "  AND IE NOT IN (33, 34)%1"
-    "  GROUP BY 1, 2, 3, 4) TC"
-    " JOIN DESCON A ON A.CONTA = TC.CONTA"
+    " FROM DESCON A"
     " JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA"
-    " JOIN CONPLA_TCE_MES C ON C.BALCO = TC.BALCO AND C.UG = TC.UG AND C.MES = TC.MES"
-    " WHERE A.BALCO_TCE = TC.BALCO AND A.DTLAN <= ? AND COALESCE(B.CODAUDESP, 0) = ?"
-    " GROUP BY B.CODAUDESP, TC.BALCO, A.VINGRUPO, A.BANCO, A.AGENCIA, A.CONTAC, A.CONTA, A.TIPO,"
-    " B.TIPO, A.BALCO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO"
-    " ORDER BY A.CONTA, TC.BALCO";
+    " WHERE A.DTLAN <= ? AND COALESCE(B.CODAUDESP, 0) = ?"
+    " AND EXISTS (SELECT 1 FROM CONDIA_TCE TC"
+    "  JOIN CONPLA_TCE_MES C ON C.BALCO = TC.BALCO AND C.UG = TC.UG"
+    "  AND C.MES = EXTRACT(MONTH FROM TC.DATAE)"
+    "  WHERE TC.BALCO = A.BALCO_TCE AND TC.CONTA = A.CONTA"
+    "  AND EXTRACT(YEAR FROM TC.DATAE) = ? AND EXTRACT(MONTH FROM TC.DATAE) <= ?"
+    "  AND TC.IE NOT IN (33, 34))"
+    " ORDER BY A.CONTA, A.BALCO_TCE";
 
 enum Column {
     CODAUDESP,
@@ -69,16 +67,9 @@ void Conta(RunContext& ctx) {
 
     const int ano = ctx.ano.toInt();
     const int mes = ctx.mes.toInt();
-    // Only postings on the bank accounts' audit-court accounts count: the
-    // journal is read through its index on the account, not whole.
-    db::Params params{ano, mes};
-    const QString contasBancarias = inList(
-        QStringLiteral("BALCO"),
-        distinctValues(ctx, "SELECT DISTINCT BALCO_TCE FROM DESCON WHERE BALCO_TCE IS NOT NULL"),
-        params);
-    params << limiteCadastroConta(mes, ano) << ctx.CODAUDESP;
     const QList<QList<Value>> contas =
-        readRows(ctx, QString::fromLatin1(kContas).arg(contasBancarias), params);
+        readRows(ctx, QString::fromLatin1(kContas),
+                 {limiteCadastroConta(mes, ano), ctx.CODAUDESP, ano, mes});
     // The accounts active in the month's verification trial balance of this
     // remittance, the one its BALANCETEVERIFICACAO.XML sends: in a Normal run
     // the selected entity's rows only. Another entity's rows (which a Normal

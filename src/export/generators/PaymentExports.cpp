@@ -147,6 +147,16 @@ enum FinanceiroColumn {
 class ContaDoCheque {
 public:
     explicit ContaDoCheque(RunContext& ctx) {
+        if (!ctx.contasDosCheques) ctx.contasDosCheques = read(ctx);
+        contas_ = ctx.contasDosCheques;
+    }
+    Value of(const Value& ordpg) const {
+        return ordpg.isNull() ? Value() : contas_->value(ordpg.toInt());
+    }
+
+private:
+    static std::shared_ptr<const QHash<qint64, Value>> read(RunContext& ctx) {
+        auto contas = std::make_shared<QHash<qint64, Value>>();
         db::Query q(ctx.reader(), QStringLiteral("SELECT Q.ORDPG, K.BALCO_TCE FROM CHEQORD Q"
                                                  " JOIN DESCON K ON K.CONTA = Q.CONTA"
                                                  " WHERE Q.ORDPG IS NOT NULL"
@@ -154,19 +164,16 @@ public:
         q.open();
         while (q.next()) {
             const qint64 ordpg = q.value(0).toInt();
-            if (contas_.contains(ordpg)) continue;
+            if (contas->contains(ordpg)) continue;
             const Value& balco = q.value(1);
-            contas_.insert(ordpg, balco.isNull()
+            contas->insert(ordpg, balco.isNull()
                                       ? Value()
                                       : Value(balco.toString() + QStringLiteral("00000")));
         }
-    }
-    Value of(const Value& ordpg) const {
-        return ordpg.isNull() ? Value() : contas_.value(ordpg.toInt());
+        return contas;
     }
 
-private:
-    QHash<qint64, Value> contas_;
+    std::shared_ptr<const QHash<qint64, Value>> contas_;
 };
 
 // A liquidation is known by its commitment and its number together: the

@@ -4,6 +4,7 @@
 #include "data/RecordSet.h"
 #include "export/run/ExportPort.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,9 @@ public:
     // file, which the liquidation files look their commitments up in; null
     // until EMPENHOS has run.
     std::shared_ptr<const QSet<QString>> empenhos;
+    // The account of each payment order's first cheque, read once for both
+    // payment files of the run; null until one of them has run.
+    std::shared_ptr<const QHash<qint64, db::Value>> contasDosCheques;
 
     // A dry run (--check) leaves the database as it was: what it computes
     // and stores (the trial balance) goes into the reader, never committed.
