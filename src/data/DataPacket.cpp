@@ -313,7 +313,10 @@ namespace {
 // Streams the packet through flush(), called whenever the buffer grows large,
 // so a big record set is not held twice in memory.
 template <typename Flush> void writePacket(const RecordSet& set, Flush&& flush) {
+    constexpr qsizetype kChunk = 1 << 16;
     QByteArray out;
+    // One buffer for every chunk: emptied, never given back and regrown.
+    out.reserve(kChunk + 4096);
     out += R"(<?xml version="1.0" standalone="yes"?>)";
     out += "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
     for (const Field& f : set.fields()) {
@@ -356,9 +359,9 @@ template <typename Flush> void writePacket(const RecordSet& set, Flush&& flush) 
             out += '"';
         }
         out += "/>";
-        if (out.size() >= (1 << 16)) {
+        if (out.size() >= kChunk) {
             flush(out);
-            out.clear();
+            out.resize(0);
         }
     }
     out += "</ROWDATA></DATAPACKET>";
