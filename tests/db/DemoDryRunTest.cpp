@@ -1,7 +1,10 @@
-// A dry run (--check) computes the trial balance its files read, but leaves
-// the stored one as it was: the accountant may be comparing it, or have
-// recalculated another period on purpose.
+// The trial balance a run reads is computed before the verification file, and
+// stored only by a real run that gets that far. A dry run (--check) computes
+// it but leaves the stored one as it was: the accountant may be comparing it,
+// or have recalculated another period on purpose.
+#include "balance/TrialBalance.h"
 #include "db/DemoExport.h"
+#include "support/ScriptedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,30 @@ QStringList storedBalance(TDM& dm) {
         rows << row.join(u' ');
     }
     return rows;
+}
+
+// Stops the run as the file `name` is listed.
+class StopAtFile : public RecordingPort {
+public:
+    explicit StopAtFile(QString name) : name_(std::move(name)) {}
+    void fileAdded(int, const FileRow& row) override {
+        if (row.name == name_) stop_ = true;
+    }
+    bool stopRequested() const override { return stop_; }
+
+private:
+    QString name_;
+    bool stop_ = false;
+};
+
+// No rows stored for December, one left over from before.
+void staleDecember(TDM& dm) {
+    db::Transaction tr = dm.startTransaction();
+    db::Query(tr, "DELETE FROM CONPLA_TCE_MES WHERE MES = 12").execute();
+    db::Query(tr, "INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, "
+                  "SALDO_FINAL) VALUES (12, 1, '999999999999999', 1, 0, 0, 1)")
+        .execute();
+    tr.commit();
 }
 
 QMap<QString, QString> listing(const ExportResult& r) {
@@ -66,4 +93,37 @@ TEST(DemoDryRun, ReadsTheBalanceItComputesAndStoresNothing) {
     EXPECT_EQ(rows, listing(real));
     EXPECT_GT(rows.value(QStringLiteral("BALANCETEVERIFICACAO.XML")).toInt(), 1)
         << "the dry run read the stale rows";
+}
+
+TEST(DemoRunBalance, StoredOnlyByARunThatReachesTheVerificationFile) {
+    const auto demo = make(1);
+    TDM dm(demo->ini);
+    dm.connectCurrent();
+    staleDecember(dm);
+    const QStringList stale = storedBalance(dm);
+
+    // Stopped at the file before it: the balance computed meanwhile is not kept.
+    for (const char* file : {"EMPENHO.XML", "BALANCETEDESPESA.XML"}) {
+        SCOPED_TRACE(file);
+        QTemporaryDir out;
+        StopAtFile port{QString::fromLatin1(file)};
+        const ExportResult r =
+            exportEntity01(demo->ini, 12, QStringLiteral("all"), false, out.path() + u'/', port);
+        EXPECT_EQ(r.outcome, ExportResult::Outcome::Stopped) << r.message;
+        EXPECT_EQ(storedBalance(dm), stale);
+    }
+
+    // A run that gets there stores the balance it wrote: the same rows as the
+    // window's calculation.
+    QTemporaryDir out;
+    RecordingPort port;
+    const ExportResult r =
+        exportEntity01(demo->ini, 12, QStringLiteral("all"), false, out.path() + u'/', port);
+    ASSERT_EQ(r.outcome, ExportResult::Outcome::Success) << r.message;
+    const QStringList exported = storedBalance(dm);
+    EXPECT_FALSE(exported.join(u'\n').contains(QStringLiteral("999999999999999")));
+    test::ScriptedPort quiet;
+    ASSERT_TRUE(
+        balance::calculaBalancete(dm, quiet, 12, balance::BalanceType::Isolado, "01").stored());
+    EXPECT_EQ(storedBalance(dm), exported);
 }

@@ -3,10 +3,12 @@
 #include "balance/TrialBalance.h"
 #include "export/files/Catalogue.h"
 #include "export/files/Formatting.h"
+#include "export/generators/BalanceAhead.h"
 #include "export/generators/GeneratorSupport.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace sigap {
@@ -161,35 +163,57 @@ QString ondeCorrigir(balance::BalanceResult::Outcome outcome) {
     return QStringLiteral("MÓDULO TCE/RO - BALANCETE DE VERIFICAÇÃO > RECALCULAR");
 }
 
-// Recomputes the periods the file reads. The stored rows of a period whose
-// recalculation failed are stale: the failure is logged and false returned.
-bool recalcula(RunContext& ctx, const QString& arq) {
+// The periods the file reads, recomputed before it is read.
+QList<BalanceStep> passosDoBalancete(const RunContext& ctx) {
     using balance::BalanceType;
     QList<int> periodos;
     if (ctx.balancoFechado)
         periodos = {12, balance::kMesEncerramento, balance::kMesFinalizacao};
     else
         periodos = {ctx.mes.toInt()};
-    struct Passo {
-        int mes;
-        BalanceType tipo;
-        QString entidade;
-    };
-    QList<Passo> passos;
+    QList<BalanceStep> passos;
     for (const int mes : periodos)
-        passos.append(ctx.consolidada ? Passo{mes, BalanceType::Conjunto, QStringLiteral("0")}
-                                      : Passo{mes, BalanceType::Isolado, ctx.entidade});
+        passos.append(ctx.consolidada ? BalanceStep{mes, BalanceType::Conjunto, QStringLiteral("0")}
+                                      : BalanceStep{mes, BalanceType::Isolado, ctx.entidade});
     // A closed consolidated file reads the consolidated rows (entity 0) of the
     // closing periods: they are recomputed as well, never read stale.
     if (ctx.consolidada && ctx.balancoFechado)
         for (const int mes : {balance::kMesEncerramento, balance::kMesFinalizacao})
             passos.append({mes, BalanceType::Consolidado, QStringLiteral("0")});
+    return passos;
+}
 
-    QuietPort quiet(ctx.port);
-    for (const Passo& p : passos) {
-        const balance::BalanceResult r =
-            ctx.dryRun ? balance::calculaBalancete(ctx.reader(), quiet, p.mes, p.tipo, p.entidade)
-                       : balance::calculaBalancete(ctx.dm, quiet, p.mes, p.tipo, p.entidade);
+bool sameSteps(const QList<BalanceStep>& a, const QList<BalanceStep>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const BalanceStep& x, const BalanceStep& y) {
+                          return x.mes == y.mes && x.tipo == y.tipo && x.entidade == y.entidade;
+                      });
+}
+
+// Recomputes the periods the file reads, or takes what was recomputed ahead.
+// The stored rows of a period whose recalculation failed are stale: the
+// failure is logged and false returned.
+bool recalcula(RunContext& ctx, const QString& arq) {
+    const QList<BalanceStep> passos = passosDoBalancete(ctx);
+    std::shared_ptr<BalanceAhead> ahead = std::move(ctx.balanceAhead);
+    QList<balance::BalanceResult> results;
+    if (ahead && sameSteps(ahead->steps(), passos)) {
+        results = ahead->take([&ctx] {
+            ctx.port.yield();
+            return ctx.stopped();
+        });
+    } else {
+        ahead.reset(); // not what the file reads: rolled back
+        QuietPort quiet(ctx.port);
+        for (const BalanceStep& p : passos) {
+            results.append(
+                ctx.dryRun
+                    ? balance::calculaBalancete(ctx.reader(), quiet, p.mes, p.tipo, p.entidade)
+                    : balance::calculaBalancete(ctx.dm, quiet, p.mes, p.tipo, p.entidade));
+            if (!results.last().stored()) break;
+        }
+    }
+    for (const balance::BalanceResult& r : results) {
         if (r.stored()) continue;
         // A stop is the run's, not a problem of the file.
         if (r.outcome == balance::BalanceResult::Outcome::Stopped && ctx.stopped()) return false;
@@ -494,6 +518,13 @@ void Balancete(RunContext& ctx) {
         if (vazia) out.removeRow(o);
     }
     ctx.writeFile(arq, f->layout.root, out, rows.size());
+}
+
+void startBalanceAhead(RunContext& ctx) {
+    // A dry run reads its balance inside its own reading transaction.
+    if (ctx.dryRun) return;
+    ctx.balanceAhead = std::make_shared<BalanceAhead>(ctx.dm.settingsFor(ctx.dm.Conexao.database()),
+                                                      passosDoBalancete(ctx));
 }
 
 } // namespace sigap

@@ -17,6 +17,12 @@ void Despesa(RunContext& ctx);
 // reference month (or 12, 13 and 14 for a closed exercise) before it is read.
 void Balancete(RunContext& ctx);
 
+// Starts recomputing, on a connection of its own, the periods Balancete will
+// read, so that the files before it are written meanwhile. Balancete takes
+// the result (and commits it) at its turn; a run that ends before then rolls
+// it back.
+void startBalanceAhead(RunContext& ctx);
+
 // One account of the verification trial balance as the export reads it: the
 // six amounts already split into their debit and credit columns.
 struct BalanceteRow {

@@ -1,5 +1,7 @@
 #include "export/run/ExportRun.h"
 
+#include "export/generators/BalanceExports.h"
+
 #include "data/DataPacket.h"
 #include "data/Error.h"
 #include "data/Paths.h"
@@ -201,6 +203,11 @@ void Run::generate() {
     const QHash<QString, Generator>& table =
         req_.generators.isEmpty() ? builtInGenerators() : req_.generators;
     const int year = ctx_.ano.toInt();
+    if (req_.generators.isEmpty())
+        for (const RunStep& step : runSteps())
+            if (step.generator == u"Balancete" && req_.groups[size_t(step.group)] &&
+                year >= step.fromYear)
+                startBalanceAhead(ctx_);
     for (const RunStep& step : runSteps()) {
         if (!req_.groups[size_t(step.group)] || year < step.fromYear) continue;
         if (ctx_.stopped()) return;

@@ -13,6 +13,7 @@
 namespace sigap {
 
 struct RegistryCache;
+class BalanceAhead;
 
 // The state of one export run that every generator shares: the run parameters,
 // the stop and error flags, the file list and the export log.
@@ -59,6 +60,8 @@ public:
     // The account of each payment order's first cheque, read once for both
     // payment files of the run; null until one of them has run.
     std::shared_ptr<const QHash<qint64, db::Value>> contasDosCheques;
+    // The trial balance Balancete reads, being recomputed ahead of its turn.
+    std::shared_ptr<BalanceAhead> balanceAhead;
 
     // A dry run (--check) leaves the database as it was: what it computes
     // and stores (the trial balance) goes into the reader, never committed.
