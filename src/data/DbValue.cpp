@@ -45,10 +45,6 @@ Value Value::binary(const QByteArray& bytes) {
     return v;
 }
 
-Value::Type Value::type() const {
-    return static_cast<Type>(v_.index());
-}
-
 qint64 Value::toInt() const {
     switch (type()) {
     case Type::Integer:

@@ -50,7 +50,8 @@ public:
     Value(const char* v) : v_(QString::fromUtf8(v)) {}
     static Value binary(const QByteArray& bytes);
 
-    Type type() const;
+    // Inline: asked for every value of every row.
+    Type type() const { return static_cast<Type>(v_.index()); }
     bool isNull() const { return type() == Type::Null; }
 
     // Conversions in the spirit of the host's AsInteger/AsString: they accept

@@ -68,6 +68,17 @@ bool filled(const Value& value) {
     return !value.toString().trimmed().isEmpty();
 }
 
+QList<QList<Value>> readRows(RunContext& ctx, const PlannedQuery& query) {
+    if (ctx.queriesAhead) {
+        std::optional<QList<QList<Value>>> rows = ctx.queriesAhead->take(query, [&ctx] {
+            ctx.port.yield();
+            return ctx.stopped();
+        });
+        if (rows) return std::move(*rows);
+    }
+    return readRows(ctx, query.sql, query.params);
+}
+
 QList<QList<Value>> readRows(RunContext& ctx, const QString& sql, const db::Params& params) {
     QList<QList<Value>> rows;
     db::Query q(ctx.reader(), sql);

@@ -115,6 +115,16 @@ QString parametrosEntidade(const QString& n) {
 
 } // namespace
 
+PlannedQuery consultaLiquidacao(const RunContext& ctx) {
+    const int ano = ctx.ano.toInt();
+    return {QString::fromLatin1(kLiquidacao),
+            {ctx.CODAUDESP, ano, ctx.mes.toInt(), ano, ctx.mes.toInt(), ano}};
+}
+
+PlannedQuery consultaComprovantes(const RunContext& ctx) {
+    return {QString::fromLatin1(kComprovantes), {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()}};
+}
+
 void Liquidacao(RunContext& ctx) {
     ctx.Error = false;
     const FileLayout& l = layout(QStringLiteral("LIQUIDACAO.XML"));
@@ -122,11 +132,7 @@ void Liquidacao(RunContext& ctx) {
     ctx.CRIAR_ARQ(arq);
     RecordSet out = l.createRecordSet();
 
-    const int ano = ctx.ano.toInt();
-    const int mes = ctx.mes.toInt();
-    const QList<QList<Value>> rows =
-        readRows(ctx, QString::fromLatin1(kLiquidacao),
-                 {ctx.CODAUDESP, ano, mes, ano, mes, ano});
+    const QList<QList<Value>> rows = readRows(ctx, consultaLiquidacao(ctx));
 
     CommitmentNumber numero(ctx.reader());
     const QDate mesAno = mesAnoMovimento(ctx);
@@ -208,8 +214,7 @@ void ComprovanteLiquidacao(RunContext& ctx) {
     ctx.CRIAR_ARQ(arq);
     RecordSet out = l.createRecordSet();
 
-    const QList<QList<Value>> rows = readRows(ctx, QString::fromLatin1(kComprovantes),
-                                              {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
+    const QList<QList<Value>> rows = readRows(ctx, consultaComprovantes(ctx));
 
     CommitmentNumber numero(ctx.reader());
     const QString mesAno = mesAnoTexto(ctx);

@@ -189,20 +189,30 @@ qint64 inteiro(const Value& v) {
 
 } // namespace
 
+PlannedQuery consultaLiquidacoesPagas(const RunContext& ctx) {
+    const int ano = ctx.ano.toInt();
+    return {QString::fromLatin1(kLiquidacoes), {ctx.CODAUDESP, ano, ctx.mes.toInt(), ano}};
+}
+
+PlannedQuery consultaPagamento(const RunContext& ctx) {
+    return {QString::fromLatin1(kPagamento), {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()}};
+}
+
+PlannedQuery consultaPagamentoFinanceiro(const RunContext& ctx) {
+    return {QString::fromLatin1(kPagamentoFinanceiro),
+            {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()}};
+}
+
 void Pagamento(RunContext& ctx) {
     std::optional<FileStart> f = startFile(ctx, "PAGAMENTO.XML");
     if (!f) return;
     const QString& arq = f->layout.listedName;
     RecordSet& out = f->out;
 
-    const int ano = ctx.ano.toInt();
-    const int mes = ctx.mes.toInt();
     QSet<QString> liquidacoes;
-    for (const QList<Value>& row :
-         readRows(ctx, QString::fromLatin1(kLiquidacoes), {ctx.CODAUDESP, ano, mes, ano}))
+    for (const QList<Value>& row : readRows(ctx, consultaLiquidacoesPagas(ctx)))
         liquidacoes.insert(chaveLiquidacao(row[0], row[1]));
-    const QList<QList<Value>> rows =
-        readRows(ctx, QString::fromLatin1(kPagamento), {ctx.CODAUDESP, ano, mes});
+    const QList<QList<Value>> rows = readRows(ctx, consultaPagamento(ctx));
     const ContaDoCheque cheques(ctx);
 
     CommitmentNumber numero(ctx.reader());
@@ -263,8 +273,7 @@ void PagamentoFinanceiro(RunContext& ctx) {
     const QString& arq = f->layout.listedName;
     RecordSet& out = f->out;
 
-    const QList<QList<Value>> rows = readRows(ctx, QString::fromLatin1(kPagamentoFinanceiro),
-                                              {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()});
+    const QList<QList<Value>> rows = readRows(ctx, consultaPagamentoFinanceiro(ctx));
     const ContaDoCheque cheques(ctx);
 
     CommitmentNumber numero(ctx.reader());

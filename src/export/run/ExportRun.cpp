@@ -203,11 +203,20 @@ void Run::generate() {
     const QHash<QString, Generator>& table =
         req_.generators.isEmpty() ? builtInGenerators() : req_.generators;
     const int year = ctx_.ano.toInt();
-    if (req_.generators.isEmpty())
-        for (const RunStep& step : runSteps())
-            if (step.generator == u"Balancete" && req_.groups[size_t(step.group)] &&
-                year >= step.fromYear)
-                startBalanceAhead(ctx_);
+    // The longest waits on the database of the files to come (the trial
+    // balance, the liquidation and payment queries) are read ahead on
+    // connections of their own while the files before them are written.
+    if (req_.generators.isEmpty()) {
+        QList<PlannedQuery> planned;
+        for (const RunStep& step : runSteps()) {
+            if (!req_.groups[size_t(step.group)] || year < step.fromYear) continue;
+            if (step.generator == u"Balancete") startBalanceAhead(ctx_);
+            planned += plannedQueries(step.generator, ctx_);
+        }
+        if (!planned.isEmpty())
+            ctx_.queriesAhead = std::make_shared<QueryAhead>(
+                dm_.settingsFor(dm_.Conexao.database()), std::move(planned));
+    }
     for (const RunStep& step : runSteps()) {
         if (!req_.groups[size_t(step.group)] || year < step.fromYear) continue;
         if (ctx_.stopped()) return;

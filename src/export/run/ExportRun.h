@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/generators/QueryAhead.h"
 #include "export/run/CrossChecks.h"
 #include "export/run/RunContext.h"
 
@@ -26,6 +27,8 @@ const QList<RunStep>& runSteps();
 int groupSteps(int group);
 // The generators that exist so far, by name; steps without one are skipped.
 const QHash<QString, Generator>& builtInGenerators();
+// The big queries a built-in generator will make, which the run reads ahead.
+QList<PlannedQuery> plannedQueries(const QString& generator, const RunContext& ctx);
 
 // Group captions of the export window.
 const QStringList& groupNames();
