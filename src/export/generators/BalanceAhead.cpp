@@ -38,6 +38,14 @@ void BalanceAhead::calculate(const db::ConnectionSettings& settings) {
         connection_ = std::make_unique<db::Connection>();
         connection_->open(settings);
         transaction_ = std::make_unique<db::Transaction>(*connection_);
+    } catch (...) {
+        // No connection of its own: the file calculates at its turn.
+        transaction_.reset();
+        connection_.reset();
+        finish();
+        return;
+    }
+    try {
         AheadPort port(stop_);
         for (const BalanceStep& s : steps_) {
             results_.append(
@@ -56,7 +64,8 @@ void BalanceAhead::finish() {
     done_.notify_all();
 }
 
-QList<balance::BalanceResult> BalanceAhead::take(const std::function<bool()>& stopped) {
+std::optional<QList<balance::BalanceResult>>
+BalanceAhead::take(const std::function<bool()>& stopped) {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -67,6 +76,7 @@ QList<balance::BalanceResult> BalanceAhead::take(const std::function<bool()>& st
         if (!stop_ && stopped()) stop_ = true;
     }
     thread_.join();
+    if (!transaction_) return std::nullopt;
     if (error_) std::rethrow_exception(error_);
     // What the steps stored before one stopped or failed is kept, as when each
     // committed on its own.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sigap {
@@ -39,8 +40,9 @@ public:
 
     // Waits for the calculation, asking it to stop as soon as `stopped` says
     // so, commits the periods it stored and returns each step's result up to
-    // the first that stored nothing. Rethrows what the calculation threw.
-    QList<balance::BalanceResult> take(const std::function<bool()>& stopped);
+    // the first that stored nothing; nullopt when it had no connection of its
+    // own (the caller calculates). Rethrows what the calculation threw.
+    std::optional<QList<balance::BalanceResult>> take(const std::function<bool()>& stopped);
 
 private:
     void calculate(const db::ConnectionSettings& settings);

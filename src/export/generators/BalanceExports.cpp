@@ -196,14 +196,17 @@ bool sameSteps(const QList<BalanceStep>& a, const QList<BalanceStep>& b) {
 bool recalcula(RunContext& ctx, const QString& arq) {
     const QList<BalanceStep> passos = passosDoBalancete(ctx);
     std::shared_ptr<BalanceAhead> ahead = std::move(ctx.balanceAhead);
-    QList<balance::BalanceResult> results;
-    if (ahead && sameSteps(ahead->steps(), passos)) {
-        results = ahead->take([&ctx] {
+    std::optional<QList<balance::BalanceResult>> taken;
+    if (ahead && sameSteps(ahead->steps(), passos))
+        taken = ahead->take([&ctx] {
             ctx.port.yield();
             return ctx.stopped();
         });
+    ahead.reset(); // what was not taken is rolled back
+    QList<balance::BalanceResult> results;
+    if (taken) {
+        results = std::move(*taken);
     } else {
-        ahead.reset(); // not what the file reads: rolled back
         QuietPort quiet(ctx.port);
         for (const BalanceStep& p : passos) {
             results.append(
