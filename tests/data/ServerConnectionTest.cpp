@@ -1,4 +1,5 @@
 #include "data/DataModule.h"
+#include "data/Error.h"
 #include "data/SqlScript.h"
 
 #include <QDir>
@@ -97,8 +98,11 @@ TEST_F(ServerConnection, WrongPasswordIsRefusedByTheServer) {
     try {
         dm.connectCurrent();
         FAIL() << "connected with a wrong password";
-    } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().contains("password")) << e.message().toStdString();
+    } catch (const Error& e) {
+        // The way out first, then the engine's own words.
+        EXPECT_TRUE(e.message().contains("Verifique Usuario e Senha no sirca.ini") &&
+                    e.message().contains("password"))
+            << e.message().toStdString();
     }
     EXPECT_FALSE(dm.Conexao.isOpen());
 }
