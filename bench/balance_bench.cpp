@@ -9,6 +9,7 @@
 // is used as it is; the calculation rewrites its stored balance.
 
 #include "BenchDemo.h"
+#include "BenchMeasure.h"
 #include "balance/TrialBalance.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace sigap;
+using sigap::bench::median;
 
 namespace {
 
@@ -54,11 +56,6 @@ qint64 baseline(TDM& dm, QDate end, bool oneEntity, int entity) {
     while (q.next())
         ++rows;
     return rows;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 // less. --files prints the time of each file of the median run.
 
 #include "BenchDemo.h"
+#include "BenchMeasure.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
 #include "export/run/ExportRun.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 using namespace sigap;
+using namespace sigap::bench;
 
 namespace {
 
@@ -73,12 +75,6 @@ qint64 reading(TDM& dm) {
     return rows;
 }
 
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Answers Yes to the December question, keeps the last message and times each
 // file from its listing to its closing, in wall and processor time.
 class BenchPort : public ExportPort {
@@ -106,34 +102,6 @@ private:
     QElapsedTimer timer_;
     double cpu_ = 0;
 };
-
-qint64 statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Lets the next peak be the one of what follows (Linux: clear_refs 5 resets
-// VmHWM to the current resident size).
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-qint64 folderBytes(const QString& path) {
-    qint64 total = 0;
-    for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files))
-        total += f.size();
-    return total;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 

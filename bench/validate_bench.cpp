@@ -9,6 +9,7 @@
 // --repeat times (default 3) and its median is compared with the export.
 
 #include "BenchDemo.h"
+#include "BenchMeasure.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
 #include "export/run/ExportRun.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 using namespace sigap;
+using sigap::bench::folderBytes;
 
 namespace {
 
@@ -34,13 +36,6 @@ public:
     void message(const QString&, const QString& text, Icon) override { last = text; }
     bool ask(const QString&, const QString&) override { return true; }
 };
-
-qint64 folderBytes(const QString& folder) {
-    qint64 total = 0;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
-        total += f.size();
-    return total;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 //
 //   bench_xml_writer [ROWS]   (default 200000)
 
+#include "BenchMeasure.h"
 #include "export/files/Catalogue.h"
 #include "export/files/XmlWriter.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 
 using namespace sigap;
+using namespace sigap::bench;
 
 namespace {
 
@@ -48,20 +50,9 @@ RecordSet commitments(int rows) {
     return set;
 }
 
-qint64 statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // Peak resident memory added while writing, in KiB.
 qint64 writerMemoryKb(const RecordSet& set, const QString& folder) {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5"); // reset the peak
-    clear.close();
+    resetPeak();
     const qint64 before = statusKb("VmRSS:");
     SilentPort port;
     WriterContext ctx{folder, port};
