@@ -4,8 +4,6 @@
 #include "export/files/Formatting.h"
 #include "export/files/XmlWriter.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -150,10 +148,7 @@ void saveAuxiliary(RunContext& ctx, const RecordSet& set, const QString& fileNam
         ctx.fileNotWritten(ctx.arquivo, e.message());
         return;
     }
-    const QDir dir(ctx.programFolder);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry != fileName && entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            QFile::remove(dir.filePath(entry));
+    ctx.removeOtherCopies(ctx.programFolder, ctx.arquivo, fileName);
 }
 
 } // namespace sigap

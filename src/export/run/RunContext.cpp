@@ -69,12 +69,21 @@ QString RunContext::fileOnDisk(const QString& name) const {
 }
 
 // Once a file is whole, copies of it under another letter case (written by
-// an older run or another system) would be read in its place.
-void RunContext::removeOtherCopies(const QString& written) const {
-    const QDir dir(outputFolder);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry != written && entry.compare(written, Qt::CaseInsensitive) == 0)
-            QFile::remove(dir.filePath(entry));
+// an older run or another system) would be read in its place. One that cannot
+// be removed is logged: the folder would not hold what the listing says.
+void RunContext::removeOtherCopies(const QString& folder, const QString& arq,
+                                   const QString& written) {
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry == written || entry.compare(written, Qt::CaseInsensitive) != 0) continue;
+        QFile old(dir.filePath(entry));
+        if (old.remove()) continue;
+        Log(arq,
+            QStringLiteral("Cópia antiga do arquivo não removida: ") +
+                QDir::toNativeSeparators(old.fileName()) + QStringLiteral(" (") +
+                old.errorString() + u')',
+            QStringLiteral("Apague essa cópia e gere os arquivos novamente"), 0);
+    }
 }
 
 void RunContext::fileNotWritten(const QString& arq, const QString& reason) {
@@ -167,7 +176,7 @@ bool RunContext::writeFile(const QString& listedName, const QString& root, const
     contarec = writer.contarec;
     if (para) return false; // the stop routine has closed the row already
     if (ok)
-        removeOtherCopies(root + QStringLiteral(".xml"));
+        removeOtherCopies(outputFolder, listedName, root + QStringLiteral(".xml"));
     else
         fileNotWritten(listedName, writer.error);
     Fecha_arq(listedName, sourceRows >= 0 ? sourceRows : set.rowCount(), ok);

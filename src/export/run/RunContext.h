@@ -105,13 +105,16 @@ public:
     // A file of the run that could not be written: logged with the system's
     // reason, so the file is listed with errors and the lock is not set.
     void fileNotWritten(const QString& arq, const QString& reason);
+    // Removes the copies of `written` under another letter case in `folder`
+    // (an older run's or another system's, which would be read in its place);
+    // one that cannot be removed is logged under `arq`.
+    void removeOtherCopies(const QString& folder, const QString& arq, const QString& written);
 
     static RecordSet newLog();
 
 private:
     void onStop();
     QString fileOnDisk(const QString& name) const;
-    void removeOtherCopies(const QString& written) const;
 
     std::unique_ptr<db::Transaction> reader_;
     qint64 rowsTotal_ = 0;

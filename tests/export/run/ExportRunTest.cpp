@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,23 @@ TEST_F(ExportRunTest, CleanRunWritesFilesLogAndLock) {
     EXPECT_EQ(port.last(), "Arquivos Gerados com Sucesso!\rContabilidade travada até o dia " +
                                lock.toString("dd/MM/yyyy") + "!!!");
     EXPECT_EQ(port.shown.last().title, "OK");
+    EXPECT_EQ(datapacket::load(errolog()).rowCount(), 0);
+}
+
+// Copies under another letter case, from an older run or another system,
+// would be read in place of the new file: they go once it is whole.
+TEST_F(ExportRunTest, CopiesUnderAnotherLetterCaseGoOnceTheFileIsWhole) {
+    for (const char* old : {"FUNCAO.XML", "funcao.xml"}) {
+        QFile f(QDir(out).filePath(QString::fromLatin1(old)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("<antigo/>") == 9);
+    }
+    const ExportResult r = gerar(inst.dm(), port, req);
+    ASSERT_EQ(r.outcome, Outcome::Success) << port.last().toStdString();
+    EXPECT_EQ(outputFiles(),
+              (QStringList{"Funcao.xml", "Orgao.xml", "SubFuncao.xml", "UnidadeOrcamentaria.xml"}));
+    EXPECT_TRUE(std::any_of(port.rows.begin(), port.rows.end(), [](const FileRow& row) {
+        return row.name == u"FUNCAO.XML" && row.status == FileRow::Status::Generated;
+    }));
     EXPECT_EQ(datapacket::load(errolog()).rowCount(), 0);
 }
 
