@@ -107,8 +107,10 @@ TEST_F(DemoMissingDates, AreLoggedWithTheTableAndColumnNotAStoppedRun) {
             return l.startsWith(file + QStringLiteral(": ")) && l.contains(text);
         });
     };
-    EXPECT_TRUE(hasEntry("LIQUIDACAO.XML", "SEM DATA DE EMISSÃO (DESPES.DATAE VAZIA)"))
-        << logged.join('\n');
+    for (const char* file : {"LIQUIDACAO.XML", "COMPROVANTELIQUIDACAO.XML"})
+        EXPECT_TRUE(hasEntry(file, "SEM DATA DE EMISSÃO (DESPES.DATAE VAZIA)"))
+            << file << "\n"
+            << logged.join('\n').toStdString();
     EXPECT_TRUE(hasEntry("BALANCETEDESPESA.XML", "DE EMPENHOS SEM FICHA (DESPES.FICHA VAZIA)"))
         << logged.join('\n');
     ASSERT_NO_FATAL_FAILURE(expectEveryFileClean(out.path()));

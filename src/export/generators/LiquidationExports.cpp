@@ -228,8 +228,9 @@ void ComprovanteLiquidacao(RunContext& ctx) {
         const qsizetype o = out.appendRow();
         entidadeDaLinha(ctx, out, o, arq, s[CLI_CODIGOENTIDADE], parametrosEntidade(n), linha);
         out.setValue(o, 1, mesAno);
-        const QString empenho = numero.empNumero(s[CLI_DATA_EMP].toString().left(4).toInt(),
-                                                 s[CLI_EMPRESA].toString(), s[CLI_EMPENHONUMERO]);
+        const QString empenho =
+            numero.empNumero(anoDoEmpenho(ctx, arq, s[CLI_DATA_EMP], s[CLI_EMPENHONUMERO], linha),
+                             s[CLI_EMPRESA].toString(), s[CLI_EMPENHONUMERO]);
         if (empenho.isEmpty())
             semNumeroDeEmpenho(
                 ctx, arq,
