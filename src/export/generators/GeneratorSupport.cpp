@@ -4,7 +4,6 @@
 #include "export/files/Formatting.h"
 #include "export/files/XmlWriter.h"
 
-
 #include <algorithm>
 
 namespace sigap {
