@@ -1,11 +1,11 @@
 #include "data/Firebird.h"
 
+#include "data/ClientLibrary.h"
 #include "data/Win1252.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <dlfcn.h>
 #include <firebird/Interface.h>
 #include <vector>
 
@@ -57,14 +57,6 @@ template <typename F> auto guarded(IMaster* master, F&& f) {
     }
 }
 
-QString platformLibrary(const QString& name) {
-    const QString trimmed = name.trimmed();
-    // sirca.ini comes from Windows hosts: a ".dll" names the client there.
-    if (trimmed.isEmpty() || trimmed.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
-        return QStringLiteral("libfbclient.so.2");
-    return trimmed;
-}
-
 // ISC_DATE counts days from 17 November 1858 (the modified Julian day).
 constexpr qint64 kMjdOffset = 2400001;
 
@@ -108,20 +100,14 @@ Client& Client::load(const QString& libraryName) {
     LoadedClients& clients = loadedClients();
     const QMutexLocker lock(&clients.mutex);
     QHash<QString, Client*>& loaded = clients.byPath;
-    const QString path = platformLibrary(libraryName);
-    if (Client* c = loaded.value(path)) return *c;
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle)
-        throw ClientLoadError(QStringLiteral("Biblioteca do Firebird não carregada (%1): %2")
-                                  .arg(path, QString::fromLocal8Bit(dlerror())));
+    const QString key = clientLibraryKey(libraryName);
+    if (Client* c = loaded.value(key)) return *c;
+    const LoadedClientLibrary library = loadClientLibrary(libraryName);
     using GetMaster = IMaster* (*)();
-    auto get = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
-    if (!get)
-        throw ClientLoadError(
-            QStringLiteral("Biblioteca %1 não é um cliente do Firebird").arg(path));
+    auto get = reinterpret_cast<GetMaster>(library.getMaster);
     // Loaded for the life of the process: the engine keeps threads of its own.
-    auto* client = new Client(get(), path);
-    loaded.insert(path, client);
+    auto* client = new Client(get(), library.path);
+    loaded.insert(key, client);
     return *client;
 }
 

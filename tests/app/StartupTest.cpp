@@ -126,7 +126,9 @@ TEST(Startup, CurrentYearFailureEndsTheProgram) {
         {"client library missing",
          "[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados={T}\r\nDLL=/nada/libfbclient.so\r\n",
          kMissingClientTitle,
-         {kMissingClientMessage}},
+         {kMissingClientMessage + QStringLiteral("\r\r"),
+          QStringLiteral("Biblioteca do Firebird não carregada (/nada/libfbclient.so)"),
+          QStringLiteral("Instale o cliente do Firebird 3")}},
     };
     HostInstallation inst({.previousYear = false});
     for (const Case& c : cases) {

@@ -55,8 +55,10 @@ bool connectDatabases(TDM& dm, UserPort& port, Installation& installation) {
     } catch (const Error& e) {
         return failed(e);
     }
-    if (!dm.clientAvailable()) {
-        port.message(kMissingClientTitle, kMissingClientMessage, Icon::Error);
+    // The host's message, then where the client was looked for and what to install.
+    if (QString detail; !dm.clientAvailable(&detail)) {
+        port.message(kMissingClientTitle, kMissingClientMessage + QStringLiteral("\r\r") + detail,
+                     Icon::Error);
         return false;
     }
     try {
