@@ -21,10 +21,6 @@ QString withFinalSeparator(const QString& folder, const QString& separator) {
     return folder + separator;
 }
 
-QString localSeparator(const QString& folder) {
-    return folder.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
-}
-
 bool isYear(const QString& text) {
     return text.size() == 4 &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });

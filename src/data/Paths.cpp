@@ -8,12 +8,6 @@
 namespace sigap {
 namespace {
 
-// The host writes local folders with "\"; a base written the Unix way is a Linux
-// installation of ours, whose sub-folders must take "/" to be openable here.
-QString localSep(const QString& base) {
-    return base.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
-}
-
 void createFolder(const QString& folder) {
     if (!isFolderOfThisSystem(folder) || !QDir().mkpath(folder))
         throw Error(QStringLiteral("Não é possível criar o diretório: ") + folder);
@@ -26,13 +20,13 @@ QString created(const QString& folder) {
 
 // root + "TABDEF" + separator, without doubling the separator root ends with.
 QString tabdefUnder(const QString& root) {
-    const QString sep = localSep(root);
+    const QString sep = localSeparator(root);
     return root.endsWith(sep) ? root + QStringLiteral("TABDEF") + sep
                               : root + sep + QStringLiteral("TABDEF") + sep;
 }
 
 QString exeFolder(const QString& root) {
-    const QString sep = localSep(root);
+    const QString sep = localSeparator(root);
     return root.endsWith(sep) ? root : root + sep;
 }
 
@@ -132,10 +126,31 @@ QString PathResolver::previousDatabase() const {
            QString::number(c.year() - 1) + QStringLiteral(".FDB");
 }
 
+QString localSeparator(const QString& base) {
+    if (base.startsWith(u'/')) return QStringLiteral("/");
+    if (base.contains(u'\\')) return QStringLiteral("\\");
+    return base.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
+}
+
+bool isWindowsFolder(const QString& folder) {
+    const auto sep = [&](qsizetype i) {
+        return i < folder.size() && (folder[i] == u'\\' || folder[i] == u'/');
+    };
+    if (folder.size() >= 3 && folder[0].isLetter() && folder[0].unicode() < 128 &&
+        folder[1] == u':' && sep(2))
+        return true;
+    // "\\server\share": a server's name, a separator, then the share's name.
+    if (!sep(0) || !sep(1) || sep(2)) return false;
+    qsizetype at = 2;
+    while (at < folder.size() && !sep(at))
+        ++at;
+    return at + 1 < folder.size() && !sep(at + 1);
+}
+
 bool isFolderOfThisSystem(const QString& folder) {
 #ifdef Q_OS_WIN
-    (void)folder;
-    return true;
+    // "/dados" would land on whatever drive is current.
+    return isWindowsFolder(folder);
 #else
     // A host (Windows) path names nothing here; mkpath would make a stray relative folder.
     return folder.startsWith(u'/');
@@ -143,7 +158,7 @@ bool isFolderOfThisSystem(const QString& folder) {
 }
 
 QString localSubfolder(const QString& base, const QString& name) {
-    return base + name + localSep(base);
+    return base + name + localSeparator(base);
 }
 
 QString sircaRoot(const QString& path) {

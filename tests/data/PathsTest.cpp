@@ -326,6 +326,85 @@ TEST_F(PathsTest, FolderThatCannotBeCreated) {
               t(QStringLiteral("Não é possível criar o diretório: {T}/plain/ARQ2024/EXPORTA/")));
 }
 
+// The temporary folder written the way this system writes it ("\" on Windows),
+// so the creating codes are tried on this system's own path form.
+TEST_F(PathsTest, NativeFormOfALocalFolder) {
+    const QString sep = QDir::separator();
+    const QString base = QDir::toNativeSeparators(dir->path()) + sep;
+    const QString ini = QStringLiteral("Ano=2024\r\nCaminho_Base_Dados=") + base +
+                        QStringLiteral("Sirca_8") + sep + QStringLiteral("bases") + sep +
+                        QStringLiteral("\r\n");
+    const auto under = [&](std::initializer_list<const char*> names) {
+        QString path = base + QStringLiteral("Sirca_8") + sep + QStringLiteral("bases") + sep;
+        for (const char* name : names)
+            path += QString::fromLatin1(name) + sep;
+        return path;
+    };
+    struct Case {
+        const char* code;
+        QString result;
+        bool creates;
+    };
+    const Case cases[] = {
+        {"B", under({"ARQ2024"}), false},
+        {"BA", under({"ARQ2023"}), false},
+        {"DE", under({"ARQ2024", "EXPORTA"}), true},
+        {"TPD", under({"ARQ2024", "TEMP"}), true},
+        {"RTM", under({"RTM"}), true},
+        {"TD", base + QStringLiteral("SIRCA_8") + sep + QStringLiteral("TABDEF") + sep, false},
+        {"EXE", base + QStringLiteral("SIRCA_8") + sep, false},
+    };
+    writeIni(ini);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(PathResolver(iniPath()).retornaCaminho(QString::fromLatin1(c.code)), c.result);
+        EXPECT_EQ(QFileInfo(c.result).isDir(), c.creates);
+    }
+}
+
+// Which local folders each system can create: a path written for the other one
+// would make a stray folder (a relative "C:\..." on Linux, "/dados" on the
+// current drive on Windows).
+TEST_F(PathsTest, FoldersOfTheOtherSystemAreNotCreated) {
+#ifdef Q_OS_WIN
+    expectUncreatable(QStringLiteral("Ano=2024\r\nCaminho_Base_Dados=/dados/sirca_8/\r\n"),
+                      {{"DE", "/dados/sirca_8/ARQ2024/EXPORTA/"}, {"RTM", "/dados/sirca_8/RTM/"}});
+#else
+    expectUncreatable(QStringLiteral("Ano=2024\r\nCaminho_Base_Dados=C:\\dados\\\r\n"),
+                      {{"DE", "C:\\dados\\ARQ2024\\EXPORTA\\"}, {"RTM", "C:\\dados\\RTM\\"}});
+#endif
+    struct Case {
+        const char* folder;
+        bool windows;
+    };
+    const Case cases[] = {
+        {"C:\\SIRCA_8\\", true},
+        {"c:/sirca_8/", true},
+        {"D:\\", true},
+        {"\\\\srv\\share\\", true},
+        {"//srv/share/sirca/", true},
+        {"\\\\srv\\", false},
+        {"\\\\srv", false},
+        {"\\\\\\srv\\share", false},
+        {"C:", false},
+        {"C:SIRCA_8\\", false},
+        {"/dados/sirca_8/", false},
+        {"SIRCA_8\\", false},
+        {"", false},
+        {"1:\\x\\", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QString::fromLatin1(c.folder);
+        EXPECT_EQ(sigap::isWindowsFolder(folder), c.windows);
+#ifdef Q_OS_WIN
+        EXPECT_EQ(sigap::isFolderOfThisSystem(folder), c.windows);
+#else
+        EXPECT_EQ(sigap::isFolderOfThisSystem(folder), folder.startsWith(u'/'));
+#endif
+    }
+}
+
 TEST(SircaRootTest, CutsAfterTheFirstSirca8) {
     struct Case {
         const char* path;
@@ -352,10 +431,9 @@ TEST(LocalSubfolderTest, UnixBasesTakeSlash) {
         const char* result;
     };
     const Case cases[] = {
-        {"C:\\SIRCA_8\\", "C:\\SIRCA_8\\SIGAP\\"},
-        {"/srv/sirca/", "/srv/sirca/SIGAP/"},
-        {"\\\\srv\\share\\", "\\\\srv\\share\\SIGAP\\"},
-        {"", "SIGAP\\"},
+        {"C:\\SIRCA_8\\", "C:\\SIRCA_8\\SIGAP\\"},       {"/srv/sirca/", "/srv/sirca/SIGAP/"},
+        {"\\\\srv\\share\\", "\\\\srv\\share\\SIGAP\\"}, {"C:/SIRCA_8/", "C:/SIRCA_8/SIGAP/"},
+        {"C:\\SIRCA_8/x/", "C:\\SIRCA_8/x/SIGAP\\"},     {"", "SIGAP\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
