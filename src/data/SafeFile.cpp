@@ -28,6 +28,25 @@ QString systemReason(int code) {
     return code != 0 ? qt_error_string(code) : QString();
 }
 
+// The system's number for a full disk, in the numbering qt_error_string reads
+// on this system (Windows error codes there, errno elsewhere).
+#ifdef _WIN32
+constexpr int kDiskFull = 112; // ERROR_DISK_FULL
+#else
+constexpr int kDiskFull = ENOSPC;
+#endif
+
+// Why a write came out short. On Windows the file keeps the system's text of
+// the failed call; elsewhere errno has it (an unbuffered QSaveFile keeps none).
+QString shortWriteReason(const QSaveFile& file, int savedErrno) {
+#ifdef _WIN32
+    (void)savedErrno;
+    return file.errorString();
+#else
+    return savedErrno != 0 ? systemReason(savedErrno) : file.errorString();
+#endif
+}
+
 } // namespace
 
 QString cannotWrite(const QString& path, const QString& reason) {
@@ -50,15 +69,12 @@ SafeFile::~SafeFile() {
 void SafeFile::write(QByteArrayView bytes) {
     if (!open_) throw Error(cannotWrite(path_, QStringLiteral("arquivo já fechado")));
     if (bytes.isEmpty()) return;
-    if (!injectedRoomFor(bytes.size())) fail(systemReason(ENOSPC));
+    if (!injectedRoomFor(bytes.size())) fail(systemReason(kDiskFull));
     errno = 0;
     const qint64 written = file_.write(bytes.data(), bytes.size());
     // QSaveFile does not remember a failed unbuffered write: commit would
     // still rename the short file into place.
-    if (written != bytes.size()) {
-        const int code = errno;
-        fail(code != 0 ? systemReason(code) : file_.errorString());
-    }
+    if (written != bytes.size()) fail(shortWriteReason(file_, errno));
 }
 
 void SafeFile::commit() {

@@ -247,6 +247,7 @@ TEST(DataPacket, EveryWellFormedFormReadsTheSame) {
     EXPECT_THROW(datapacket::parse(head + "<ROW A=\"a\"/>" + tail + "<X/>", "empro.xml"), Error);
 }
 
+#ifndef _WIN32 // no per-process file size limit on Windows
 TEST(DataPacket, FailedSaveKeepsThePreviousFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("rubdes.xml");
@@ -274,5 +275,6 @@ TEST(DataPacket, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rubdes.xml"});
 }
+#endif
 
 } // namespace

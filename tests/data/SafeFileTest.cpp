@@ -81,11 +81,17 @@ TEST_F(SafeFileTest, AFullDiskKeepsThePreviousFileAndGivesTheSystemsReason) {
         f.commit();
     });
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
-    EXPECT_TRUE(error.contains(qt_error_string(ENOSPC))) << error.toStdString();
+#ifdef _WIN32
+    const int diskFull = 112; // ERROR_DISK_FULL: Qt reads Windows' codes there
+#else
+    const int diskFull = ENOSPC;
+#endif
+    EXPECT_TRUE(error.contains(qt_error_string(diskFull))) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << error.toStdString();
     expectPreviousAlone();
 }
 
+#ifndef _WIN32 // no per-process file size limit on Windows
 TEST_F(SafeFileTest, AShortWriteIsNeverRenamedIntoPlace) {
     QString error;
     {
@@ -101,6 +107,7 @@ TEST_F(SafeFileTest, AShortWriteIsNeverRenamedIntoPlace) {
     EXPECT_TRUE(error.contains(qt_error_string(EFBIG))) << error.toStdString();
     expectPreviousAlone();
 }
+#endif
 
 TEST_F(SafeFileTest, AFolderThatTakesNoFileIsRefusedAtOnce) {
     const QString missing = dir.filePath(QStringLiteral("nao-existe/ERROLOG.XML"));

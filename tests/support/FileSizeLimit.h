@@ -1,5 +1,8 @@
 #pragma once
 
+// Windows has no such limit: the tests using it are for the other systems.
+#ifndef _WIN32
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -28,3 +31,5 @@ private:
 };
 
 } // namespace sigap::test
+
+#endif

@@ -108,6 +108,7 @@ TEST(Csv, SemicolonsQuotesDecimalCommasAndTheHostsCodePage) {
     EXPECT_EQ(csv(pivot(t, {2})).split('\n').first(), QByteArray("cod;Quantidade;Soma de valor\r"));
 }
 
+#ifndef _WIN32 // no per-process file size limit on Windows
 TEST(Csv, AFailedWriteKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.csv"));
@@ -129,5 +130,6 @@ TEST(Csv, AFailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }
+#endif
 
 } // namespace

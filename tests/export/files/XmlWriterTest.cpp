@@ -145,6 +145,7 @@ TEST(GeraXML, ControlCharactersNeverReachTheFile) {
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
+#ifndef _WIN32 // no per-process file size limit on Windows
 TEST(GeraXML, WriteErrorKeepsThePreviousFileAndSaysSo) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Teste.xml");
@@ -181,6 +182,7 @@ TEST(GeraXML, WriteErrorKeepsThePreviousFileAndSaysSo) {
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Teste.xml"});
 }
+#endif
 
 TEST(GeraXML, MissingFolderIsReportedNotThrown) {
     ScriptedPort port;
