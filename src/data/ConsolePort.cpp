@@ -1,6 +1,11 @@
 #include "data/ConsolePort.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace sigap {
 
@@ -11,18 +16,25 @@ QString ConsolePort::plain(const QString& text) {
     return t;
 }
 
+void ConsolePort::useUtf8Console() {
+#ifdef _WIN32
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
 void ConsolePort::message(const QString& title, const QString& text, Icon) {
     // A box without a title (the host's ShowMessage) prints its text alone.
     if (title.isEmpty())
-        std::fprintf(out_, "%s\n", qPrintable(plain(text)));
+        std::fprintf(out_, "%s\n", plain(text).toUtf8().constData());
     else
-        std::fprintf(out_, "%s: %s\n", qPrintable(title), qPrintable(plain(text)));
+        std::fprintf(out_, "%s: %s\n", title.toUtf8().constData(),
+                     plain(text).toUtf8().constData());
     std::fflush(out_);
 }
 
 bool ConsolePort::ask(const QString& title, const QString& text) {
-    std::fprintf(out_, "%s: %s [%s]\n", qPrintable(title), qPrintable(plain(text)),
-                 answer_ ? "Sim" : "Não");
+    std::fprintf(out_, "%s: %s [%s]\n", title.toUtf8().constData(),
+                 plain(text).toUtf8().constData(), answer_ ? "Sim" : "Não");
     std::fflush(out_);
     return answer_;
 }

@@ -1,12 +1,14 @@
 // sigap-chave: the representative's tool. Prints the release key of the
 // accounting lock for the ID the client's "Trava SIGAP" dialog shows, for
 // today or a given day, from the secret shared with that client.
+#include "data/ConsolePort.h"
 #include "data/Error.h"
 #include "data/HostConfig.h"
 #include "params/ReleaseKey.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
@@ -28,6 +30,7 @@ int usage(const char* problem) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    sigap::ConsolePort::useUtf8Console();
     QStringList args = app.arguments().mid(1);
     QString ini = sigap::defaultIniPath();
     QDate dia = QDate::currentDate();
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
         return usage("informe o ID (0 a 999998)");
     if (!QFileInfo(ini).isFile()) {
         std::fprintf(stderr, "sigap-chave: arquivo de configuração não encontrado: %s\n",
-                     qPrintable(ini));
+                     QDir::toNativeSeparators(ini).toUtf8().constData());
         return 3;
     }
     QString chave;
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
         chave = sigap::params::chave::chaveDoDia(sigap::params::chave::Settings::load(ini).segredo,
                                                  n, dia);
     } catch (const sigap::Error& e) {
-        std::fprintf(stderr, "sigap-chave: %s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "sigap-chave: %s\n", e.message().toUtf8().constData());
         return 3;
     }
     if (chave.isEmpty()) {
@@ -75,6 +78,6 @@ int main(int argc, char** argv) {
                              "(SegredoLiberacao na seção [SIGAP_TRAVA])\n");
         return 3;
     }
-    std::printf("%s\n", qPrintable(chave));
+    std::printf("%s\n", chave.toUtf8().constData());
     return 0;
 }

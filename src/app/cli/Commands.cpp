@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "db/demo/Demo.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -26,7 +27,7 @@ int runInfo(const Args& args) {
     checkHostConfig(ini);
     TDM dm(ini);
     const HostConfig cfg = dm.config();
-    printLine(QStringLiteral("sirca.ini: %1").arg(ini));
+    printLine(QStringLiteral("sirca.ini: %1").arg(QDir::toNativeSeparators(ini)));
     printLine(QStringLiteral("Ano: %1").arg(cfg.ano));
     printLine(QStringLiteral("Servidor: %1")
                   .arg(cfg.servidor.isEmpty() ? QStringLiteral("(base local)") : cfg.servidor));

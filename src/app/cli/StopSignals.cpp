@@ -1,5 +1,7 @@
 #include "StopSignals.h"
 
+#ifndef _WIN32
+
 #include <atomic>
 #include <pthread.h>
 
@@ -47,3 +49,5 @@ int stopSignal() {
 }
 
 } // namespace sigap::cli
+
+#endif

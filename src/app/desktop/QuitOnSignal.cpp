@@ -1,5 +1,7 @@
 #include "QuitOnSignal.h"
 
+#ifndef _WIN32
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -54,3 +56,5 @@ QuitOnSignal::~QuitOnSignal() {
 }
 
 } // namespace sigap
+
+#endif
