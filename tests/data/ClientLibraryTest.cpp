@@ -25,10 +25,12 @@ TEST(ClientLibraryTest, LooksInTheIniFileThenProgramRegistryAndPath) {
         QStringLiteral("C:\\Program Files\\Firebird\\Firebird_3_0\\bin\\fbclient.dll"),
         QStringLiteral("C:\\Windows\\system32\\fbclient.dll"),
         QStringLiteral("\\\\srv\\bin\\fbclient.dll")};
+    QStringList upperCase = defaultOrder;
+    upperCase.replaceInStrings(QStringLiteral("fbclient.dll"), QStringLiteral("FBCLIENT.DLL"));
     const Case cases[] = {
         {"blank: the default client", QString(), defaultOrder},
-        {"the default name, any case", QStringLiteral(" FBCLIENT.DLL "),
-         QStringList{QStringLiteral("C:\\SIRCA_8\\FBCLIENT.DLL")} + defaultOrder.mid(1)},
+        {"the default name in other letters, not looked for twice",
+         QStringLiteral(" FBCLIENT.DLL "), upperCase},
         {"a full path, then its name and the default everywhere",
          QStringLiteral("D:\\fb\\gds32.dll"),
          {QStringLiteral("D:\\fb\\gds32.dll"), QStringLiteral("C:\\SIRCA_8\\gds32.dll"),
