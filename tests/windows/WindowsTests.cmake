@@ -36,12 +36,12 @@ function(sigap_windows_test name)
 endfunction()
 
 # Ini, path codes with Windows paths, whole-file writes, the folder lock, the
-# client library's search, the console's stop events.
+# client library's search, the console's stop events, the loaded DLLs.
 sigap_windows_test(sigap_win_data_tests
   FILES data/AmountTest.cpp data/ClientLibraryTest.cpp data/IniFileTest.cpp data/PathsTest.cpp
     data/RecordSetTest.cpp data/SafeFileTest.cpp data/DataPacketTest.cpp
-    export/run/FolderLockTest.cpp app/StopSignalsTest.cpp
-  LIBS sigap_export sigap_stop)
+    export/run/FolderLockTest.cpp app/StopSignalsTest.cpp app/LoadedModulesTest.cpp
+  LIBS sigap_export sigap_stop sigap_shell)
 
 # The writer and the field formatting, the catalogue, the validator.
 file(GLOB SIGAP_WIN_EXPORT_TESTS RELATIVE ${SIGAP_TESTS} CONFIGURE_DEPENDS

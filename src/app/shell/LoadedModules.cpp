@@ -1,5 +1,7 @@
 #include "app/shell/LoadedModules.h"
 
+#ifndef _WIN32
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
@@ -75,3 +77,5 @@ QList<LoadedModule> loadedModules() {
 }
 
 } // namespace sigap
+
+#endif

@@ -6,11 +6,12 @@
 
 namespace sigap {
 
-// A shared object mapped into this process, as the dynamic loader reports it.
+// A shared object mapped into this process, as the dynamic loader reports it
+// (on Windows: a DLL, its export name and its imports).
 struct LoadedModule {
     QString path;        // the program itself for the main executable
-    QString soname;      // DT_SONAME, empty for the program
-    QStringList needed;  // DT_NEEDED: the libraries it requires
+    QString soname;      // DT_SONAME (the export name), empty for the program
+    QStringList needed;  // DT_NEEDED (the imported DLLs): the libraries it requires
     QString pluginIid;   // Qt plugins: the interface implemented
     QString pluginClass; // Qt plugins: the class the plugin exports
 };
