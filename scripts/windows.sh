@@ -52,7 +52,8 @@ build="$root/build-win"
 say "building for Windows into $build"
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
-  -DQT_HOST_PATH=/usr -DGTest_DIR="$cache/googletest-mingw64/lib/cmake/GTest" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DGTest_DIR="$cache/googletest-mingw64/lib/cmake/GTest" \
   -DFIREBIRD_INCLUDE_DIR="$fbinc" -DSIGAP_BUILD_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/windows/wine-run.sh" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -2,7 +2,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -14,12 +13,6 @@ QString ConsolePort::plain(const QString& text) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     return t;
-}
-
-void ConsolePort::useUtf8Console() {
-#ifdef _WIN32
-    SetConsoleOutputCP(CP_UTF8);
-#endif
 }
 
 void ConsolePort::message(const QString& title, const QString& text, Icon) {

@@ -20,9 +20,6 @@ public:
     // "\r" breaks lines in the host's messages; a terminal wants "\n".
     static QString plain(const QString& text);
 
-    // The programs write UTF-8; a Windows console shows it only once told so.
-    static void useUtf8Console();
-
 private:
     FILE* out_;
     bool answer_;

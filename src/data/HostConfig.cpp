@@ -2,6 +2,7 @@
 
 #include "data/Error.h"
 #include "data/IniFile.h"
+#include "data/PathForms.h"
 #include "data/Paths.h"
 
 #include <QCoreApplication>

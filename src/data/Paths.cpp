@@ -1,4 +1,5 @@
 #include "data/Paths.h"
+#include "data/PathForms.h"
 
 #include "data/Error.h"
 #include "data/HostConfig.h"

@@ -27,17 +27,12 @@ private:
 };
 
 // base + name + "\", a local folder as the host composes it; "/" instead of
-// "\" when base is written the Unix way (or with "/" only, as Qt writes
-// Windows paths).
+// "\" when base is written the Unix way.
 QString localSubfolder(const QString& base, const QString& name);
-// The separator localSubfolder puts after a name below base.
-QString localSeparator(const QString& base);
 
-// False for a folder written for another system (a Windows path on Linux, a
-// Unix one on Windows), which must not be created here.
+// False for a folder written for another system (a Windows path on Linux),
+// which must not be created here.
 bool isFolderOfThisSystem(const QString& folder);
-// "C:\..." (or "C:/...") and "\\server\share\...": a folder the Windows program can open.
-bool isWindowsFolder(const QString& folder);
 
 // path cut after its first "SIRCA_8" (any letter case, written back upper
 // case); path itself when it has none.

@@ -1,6 +1,7 @@
 #include "data/Paths.h"
 #include "data/Error.h"
 #include "data/HostConfig.h"
+#include "data/PathForms.h"
 #include "data/Win1252.h"
 
 #include <gtest/gtest.h>

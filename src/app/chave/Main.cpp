@@ -1,9 +1,9 @@
 // sigap-chave: the representative's tool. Prints the release key of the
 // accounting lock for the ID the client's "Trava SIGAP" dialog shows, for
 // today or a given day, from the secret shared with that client.
-#include "data/ConsolePort.h"
 #include "data/Error.h"
 #include "data/HostConfig.h"
+#include "data/Utf8Console.h"
 #include "params/ReleaseKey.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ int usage(const char* problem) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    sigap::ConsolePort::useUtf8Console();
+    sigap::useUtf8Console();
     QStringList args = app.arguments().mid(1);
     QString ini = sigap::defaultIniPath();
     QDate dia = QDate::currentDate();

@@ -1,8 +1,8 @@
 #include "Cli.h"
 
-#include "data/ConsolePort.h"
 #include "data/Error.h"
 #include "data/Firebird.h"
+#include "data/Utf8Console.h"
 
 #include "StopSignals.h"
 #include "report/OffscreenApplication.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         pdf = pdf || qstrcmp(argv[i], "--log-pdf") == 0 || qstrcmp(argv[i], "--pdf") == 0;
     std::unique_ptr<QCoreApplication> app = pdf ? sigap::createOffscreenGuiApplication(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);
-    sigap::ConsolePort::useUtf8Console();
+    sigap::useUtf8Console();
     QStringList words = app->arguments().mid(1);
     if (words.isEmpty() || words[0] == QLatin1String("--help") ||
         words[0] == QLatin1String("help")) {
