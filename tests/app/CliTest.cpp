@@ -71,6 +71,25 @@ TEST(Cli, InfoReportsAMissingDatabaseAsADatabaseError) {
     EXPECT_TRUE(r.err.contains("Erro ao Conectar com a Base de Dados!")) << r.err.toStdString();
 }
 
+// Without the client library a run stops before anything: the exit status of
+// a database error, where the library was looked for and what to install, and
+// no file or folder written.
+TEST(Cli, ExportWithoutTheClientLibraryWritesNothing) {
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/";
+    const QString ini =
+        writeIni(dir, "[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=" + base +
+                          "\r\nDiretorio_Servidor=" + base + "\r\nDLL=/nada/libfbclient.so\r\n");
+    const CliRun r = sigap(
+        {"export", "--ini", ini, "--entity", "01", "--month", "12", "--yes", "--groups", "all"});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Biblioteca do Firebird não carregada (/nada/libfbclient.so)"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Instale o cliente do Firebird 3")) << r.err.toStdString();
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"sirca.ini"});
+}
+
 TEST(Cli, DemoThenInfoOpensBothDatabases) {
     QTemporaryDir dir;
     const QString target = dir.filePath("inst");
