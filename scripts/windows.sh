@@ -86,4 +86,6 @@ say "tests under Wine"
 SIGAP_WIN_VERSION="$version" SIGAP_WIN_STAGE="$stage" SIGAP_WIN_BUILD="$build" \
   SIGAP_WIN_SETUP="$root/dist/$name-setup.exe" bash scripts/windows/wine-tests.sh
 
+# CI runs this from now on, on this machine.
+touch "$cache/.windows-passed"
 say "Windows build, package and tests: $(($(date +%s) - started)) s"
