@@ -23,15 +23,21 @@ if ! ls -d qt6-base-*/ >/dev/null 2>&1; then
   apt-get source -qq qt6-base
 fi
 srcdir="$(ls -d "$cache"/src/qt6-base-*/ | head -1)"
-rm -rf "$cache/qt-build"
-cmake -S "$srcdir" -B "$cache/qt-build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-  -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF
+# A build stopped part-way is continued where it stopped; a configuration that
+# did not finish is made again. The toolchain file is kept beside the build, so
+# that a later run from another checkout still finds it.
+cp "$here/mingw-toolchain.cmake" "$cache/mingw-toolchain.cmake"
+if [ ! -f "$cache/qt-build/build.ninja" ]; then
+  rm -rf "$cache/qt-build"
+  cmake -S "$srcdir" -B "$cache/qt-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF
+fi
 cmake --build "$cache/qt-build" -j "$(nproc)"
 cmake --install "$cache/qt-build"
 touch "$prefix/.complete"
