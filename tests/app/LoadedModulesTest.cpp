@@ -28,7 +28,7 @@ TEST(LoadedModules, ListsTheProgramFirstAndWhatEachModuleRequires) {
 
     const auto core = std::find_if(modules.begin(), modules.end(),
                                    [](const auto& m) { return m.path.contains(kCoreFile); });
-    ASSERT_NE(core, modules.end());
+    ASSERT_TRUE(core != modules.end());
     EXPECT_EQ(core->soname, kCore);
     EXPECT_TRUE(core->needed.contains(kRuntime)) << core->needed.join(' ').toStdString();
 }
