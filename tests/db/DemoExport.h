@@ -35,18 +35,6 @@ public:
     void runStarted() override { started = true; }
 };
 
-inline std::array<bool, 4> groupsOf(const QString& names) {
-    static const QStringList known = {"negocios", "complementares", "relacionamento", "orcamento"};
-    std::array<bool, 4> groups{};
-    for (const QString& name : names.split(u',')) {
-        if (name == u"all")
-            groups.fill(true);
-        else
-            groups[size_t(known.indexOf(name))] = true;
-    }
-    return groups;
-}
-
 // The request of an entity's run ("01", "02", ...) as the command line makes
 // it: the entity item as listed, body and unit 1. Tests add their options.
 inline ExportRequest entityRequest(TDM& dm, const QString& entity, int month,
@@ -56,7 +44,7 @@ inline ExportRequest entityRequest(TDM& dm, const QString& entity, int month,
     for (const EntityItem& e : loadEntities(dm, listing).items)
         if (e.code == entity) req.entityItem = e.item;
     req.monthItem = monthItems().at(month - 1);
-    req.groups = groupsOf(groups);
+    req.groups = groupsOfList(groups);
     req.orgao = QStringLiteral("1");
     req.unidade = QStringLiteral("1");
     return req;

@@ -3,6 +3,7 @@
 #include "StopSignals.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
+#include "data/Error.h"
 #include "export/report/LogReport.h"
 #include "export/run/ExportRun.h"
 
@@ -78,19 +79,11 @@ private:
 };
 
 std::array<bool, 4> parseGroups(const QString& text) {
-    static const QStringList names = {"negocios", "complementares", "relacionamento", "orcamento"};
-    std::array<bool, 4> groups{};
-    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-        const QString p = part.trimmed().toLower();
-        if (p == QLatin1String("all")) {
-            groups.fill(true);
-            continue;
-        }
-        const qsizetype i = names.indexOf(p);
-        if (i < 0) throw UsageError{QStringLiteral("grupo desconhecido: %1").arg(part)};
-        groups[size_t(i)] = true;
+    try {
+        return groupsOfList(text);
+    } catch (const Error& e) {
+        throw UsageError{e.message()};
     }
-    return groups;
 }
 
 // The absolute path of --log-pdf, once its folder has taken a file.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/files/RunSteps.h"
 #include "export/generators/QueryAhead.h"
 #include "export/run/CrossChecks.h"
 #include "export/run/RunContext.h"
@@ -14,15 +15,6 @@ namespace sigap {
 
 using Generator = std::function<void(RunContext&)>;
 
-// One step of the run: a generator, its group and the files it produces.
-struct RunStep {
-    QString generator; // e.g. "EMPENHOS"
-    int group;         // 0 negócios, 1 complementares, 2 relacionamento, 3 orçamento
-    int fromYear;      // the step runs only from this exercise year on (0: always)
-};
-
-// Every generator of the run, in run order.
-const QList<RunStep>& runSteps();
 // Steps the progress bar counts per group.
 int groupSteps(int group);
 // The generators that exist so far, by name; steps without one are skipped.
@@ -30,8 +22,6 @@ const QHash<QString, Generator>& builtInGenerators();
 // The big queries a built-in generator will make, which the run reads ahead.
 QList<PlannedQuery> plannedQueries(const QString& generator, const RunContext& ctx);
 
-// Group captions of the export window.
-const QStringList& groupNames();
 // "01 - JANEIRO" .. "12 - DEZEMBRO".
 const QStringList& monthItems();
 

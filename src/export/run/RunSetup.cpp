@@ -7,49 +7,9 @@
 
 namespace sigap {
 
-const QList<RunStep>& runSteps() {
-    static const QList<RunStep> steps = {
-        {"EMPENHOS", 0, 0},
-        {"Liquidacao", 0, 0},
-        {"ComprovanteLiquidacao", 0, 2011},
-        {"Pagamento", 0, 0},
-        {"PagamentoFinanceiro", 0, 2011},
-        {"BalRec", 0, 0},
-        {"Receita", 0, 0},
-        {"Despesa", 0, 0},
-        {"Decreto", 0, 0},
-        {"Balancete", 0, 0},
-        {"Extra", 0, 0},
-        {"Vereador", 0, 0},
-        {"orgao", 1, 0},
-        {"UnidOrc", 1, 0},
-        {"funcao", 1, 0},
-        {"SubFuncao", 1, 0},
-        {"Programa", 1, 0},
-        {"Projativ", 1, 0},
-        {"RubricaDespesa", 1, 0},
-        {"Recurso", 1, 0},
-        {"Credor", 1, 0},
-        {"Conta", 2, 0},
-        {"ContaOperacao", 2, 0},
-        {"Ppa", 3, 0},
-        {"PpaLoa", 3, 0},
-        {"LoaDespesa", 3, 0},
-        {"LoaReceita", 3, 0},
-    };
-    return steps;
-}
-
 int groupSteps(int group) {
     static const int steps[] = {10, 9, 2, 4};
     return group >= 0 && group < 4 ? steps[group] : 0;
-}
-
-const QStringList& groupNames() {
-    static const QStringList names = {
-        QStringLiteral("Arquivos de Negócios"), QStringLiteral("Arquivos Complementares"),
-        QStringLiteral("Arquivos de Relacionamento"), QStringLiteral("Arquivos do Orçamento")};
-    return names;
 }
 
 const QStringList& monthItems() {
