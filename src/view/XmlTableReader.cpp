@@ -1,6 +1,7 @@
 #include "view/XmlTableReader.h"
 
 #include "data/Error.h"
+#include "data/RegularFile.h"
 #include "data/Win1252.h"
 #include "view/FileKind.h"
 
@@ -20,10 +21,10 @@ bool isUtf8Xml(const QByteArray& head) {
 }
 
 XmlTableReader::XmlTableReader(const QString& path)
-    : path_(path), file_(path), renamed_(renamedColumns(fileKind(path))) {
-    if (!file_.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                        .arg(path, file_.errorString()));
+    : path_(path), renamed_(renamedColumns(fileKind(path))) {
+    // Only a regular file: a FIFO or a device would never end.
+    if (const QString why = openRegularFile(file_, path); !why.isEmpty())
+        throw Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(path, why));
     total_ = file_.size();
     if (total_ == 0) throw Error(QStringLiteral("O arquivo \"%1\" está vazio.").arg(path));
 }

@@ -64,7 +64,9 @@ TEST_F(ValidateLogFaultsTest, TheValidationFindsWhatTheGeneratorsLog) {
             (notInTheFiles(file, r.log.text(i, "DESCRICAO")) ? skipped : logged) << at;
         }
         QSet<QString> found;
-        for (const validate::Problem& p : validate::validateFolder(out.path()).problems)
+        validate::Options groupsRun;
+        groupsRun.groups = {true, true, false, false};
+        for (const validate::Problem& p : validate::validateFolder(out.path(), groupsRun).problems)
             found << where(layout(QFileInfo(p.file).completeBaseName()).listedName, p.row);
 
         for (const QString& at : logged)

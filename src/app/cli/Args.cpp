@@ -121,7 +121,7 @@ QString usageText() {
         "      registros e as colunas (com a soma das de valores); --pivot agrupa por uma ou\n"
         "      duas colunas com a quantidade e as somas; --csv grava a tabela (ou o resumo)\n"
         "      em CSV separado por \";\" para planilhas\n"
-        "  sigap validate [--ini ARQUIVO] PASTA [--year AAAA] [--csv]\n"
+        "  sigap validate [--ini ARQUIVO] PASTA [--year AAAA] [--grupos LISTA] [--csv]\n"
         "      valida os arquivos do SIGAP da pasta (bytes, layout, campos e referências entre\n"
         "      arquivos): um problema por linha (arquivo, registro, campo, problema, onde\n"
         "      corrigir) e o resumo por arquivo; --year é o exercício (sem ele, o Ano do\n"

@@ -2,6 +2,7 @@
 
 #include "data/Error.h"
 #include "data/HostConfig.h"
+#include "export/files/RunSteps.h"
 #include "export/validate/Validation.h"
 #include "view/Csv.h"
 
@@ -31,11 +32,9 @@ int exerciseYear(const Args& args) {
     if (year > 0) return year;
     const QString ini = args.iniPath();
     const bool given = !args.option(QStringLiteral("ini")).isEmpty();
-    if (!QFileInfo(ini).isFile()) {
-        if (given)
-            throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini));
-        return 0;
-    }
+    if (!given && !QFileInfo(ini).exists()) return 0;
+    // The ini is held to what every other command holds it to.
+    checkHostConfig(ini);
     return HostConfig::read(ini).year();
 }
 
@@ -49,8 +48,22 @@ int runValidate(const Args& args) {
         throw UsageError{QStringLiteral("pasta não encontrada: %1").arg(folder)};
     validate::Options options;
     options.year = exerciseYear(args);
+    if (args.hasOption(QStringLiteral("grupos"))) {
+        try {
+            options.groups = groupsOfList(args.option(QStringLiteral("grupos")));
+        } catch (const Error& e) {
+            throw UsageError{e.message()};
+        }
+    }
 
-    const validate::Report report = validate::validateFolder(folder, options);
+    validate::Report report;
+    try {
+        report = validate::validateFolder(folder, options);
+    } catch (const Error& e) {
+        // A folder that cannot be read or holds no SIGAP file is the wrong folder.
+        printError(e.message());
+        return Usage;
+    }
     const bool csv = args.flag(QStringLiteral("csv"));
     if (csv)
         printLine(view::csvLine({QStringLiteral("arquivo"), QStringLiteral("registro"),

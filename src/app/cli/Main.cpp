@@ -35,7 +35,7 @@ int dispatch(const QString& command, const QStringList& words) {
                 Args(words, {"ini", "account", "entity", "from", "to", "pdf"}, {"csv"}));
         if (command == QLatin1String("xml")) return runXml(Args(words, {"csv", "pivot"}, {}));
         if (command == QLatin1String("validate"))
-            return runValidate(Args(words, {"ini", "year"}, {"csv"}));
+            return runValidate(Args(words, {"ini", "year", "grupos"}, {"csv"}));
         if (command == QLatin1String("liquidacoes"))
             return runLiquidacoes(Args(words, {"ini"}, {"corrigir", "yes"}));
         if (command == QLatin1String("restos"))

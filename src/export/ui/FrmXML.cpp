@@ -418,7 +418,8 @@ void TFrmXML::gerarClick() {
     if (running_) setRunning(false);
     // Whatever the run managed to write is checked as SIGAP will check it;
     // until that ends, "&Gerar" waits and a close waits.
-    if (!request.check && !lastResult_.files.isEmpty()) validateFolder(request.outputFolder);
+    if (!request.check && !lastResult_.files.isEmpty())
+        validateFolder(request.outputFolder, request.groups);
     inRun_ = false;
 
     using Outcome = ExportResult::Outcome;
@@ -429,9 +430,10 @@ void TFrmXML::gerarClick() {
     if (closeAfterRun_) close();
 }
 
-void TFrmXML::validateFolder(const QString& folder) {
+void TFrmXML::validateFolder(const QString& folder, const std::array<bool, 4>& groups) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     validate::Options options;
+    options.groups = groups; // the files of the groups just written must be there
     options.reading = [this](const QString& file) {
         validacao->showReading(file);
         QCoreApplication::processEvents();

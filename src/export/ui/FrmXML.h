@@ -65,7 +65,7 @@ private:
     QString chooseFolder(const QString& title);
     void setRunning(bool running);
     // The output folder as the run left it, checked file by file and across files.
-    void validateFolder(const QString& folder);
+    void validateFolder(const QString& folder, const std::array<bool, 4>& groups);
     void saveSettings();
 
     TDM& dm_;

@@ -82,6 +82,9 @@ void ValidationPanel::showReport(const validate::Report& report) {
                        .arg(report.clean() ? QStringLiteral("nenhum problema")
                                            : count(report.problemCount(), "problema", "problemas"),
                             count(report.files.size(), "arquivo", "arquivos"));
+    if (!report.absent.isEmpty())
+        text += QStringLiteral("; %1").arg(
+            count(report.absent.size(), "arquivo ausente", "arquivos ausentes"));
     QStringList skipped;
     for (const validate::CheckSummary& c : report.checks)
         if (c.skipped()) skipped << c.name;

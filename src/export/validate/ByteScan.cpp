@@ -42,6 +42,13 @@ void ByteScanner::feed(QByteArrayView piece, QString& text) {
         const unsigned char b = p[i];
         const qint64 at = offset_ + i;
         lastTwo_ = quint16((lastTwo_ << 8) | b);
+        if (lineStart_) {
+            if (b == '\r' || b == '\n')
+                blank_.add(line_);
+            else if (b == ' ' || b == '\t')
+                indented_.add(line_);
+        }
+        lineStart_ = b == '\n';
         if (need_ > 0) {
             const bool first = candidate_.size() == 1;
             const unsigned char lo = first ? firstMin_ : 0x80, hi = first ? firstMax_ : 0xBF;

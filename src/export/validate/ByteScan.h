@@ -36,6 +36,12 @@ public:
     qint64 bareLineFeeds() const { return bareLf_; }
     qint64 bareCarriageReturns() const { return bareCr_; }
     qint64 firstBareLine() const { return firstBareLine_; } // 0 when none
+    // Lines the writer never makes: empty ones, and ones that start with a
+    // blank or a tab. Counted, with the first of each (0 when none).
+    qint64 blankLines() const { return blank_.count; }
+    qint64 firstBlankLine() const { return blank_.first; }
+    qint64 indentedLines() const { return indented_.count; }
+    qint64 firstIndentedLine() const { return indented_.first; }
     bool endsWithLineBreak() const { return lastTwo_ == 0x0D0A; }
     qint64 size() const { return offset_; }
 
@@ -44,9 +50,19 @@ private:
     void bare(qint64& counter, qint64 line);
     void closeCandidate(bool complete);
 
+    struct Lines {
+        qint64 count = 0;
+        qint64 first = 0;
+        void add(qint64 line) {
+            if (count++ == 0) first = line;
+        }
+    };
+
     QList<ByteIssue> issues_;
     qint64 offset_ = 0;
     qint64 line_ = 1;
+    bool lineStart_ = true;
+    Lines blank_, indented_;
     bool afterCr_ = false;
     quint16 lastTwo_ = 0;
     qint64 bareLf_ = 0;

@@ -36,6 +36,26 @@ QString keyOf(const FileResult& file, const QList<KeyPart>& key, qsizetype r) {
     return out;
 }
 
+// The problem of a key not found, "%1", "%2"... standing for its parts as
+// written (a year part as the year).
+QString missing(const FileReference& ref, const FileResult& file, qsizetype r) {
+    QString text;
+    const QString& form = ref.missing;
+    for (qsizetype i = 0; i < form.size(); ++i) {
+        const qsizetype part =
+            i + 1 < form.size() && form[i] == u'%' ? form[i + 1].digitValue() - 1 : -1;
+        if (part < 0 || part >= ref.key.size()) {
+            text += form[i];
+            continue;
+        }
+        const KeyPart& p = ref.key[part];
+        const QString v = file.kept.value(p.tag).value(r);
+        text += p.reading == KeyPart::Year ? v.left(4) : v;
+        ++i;
+    }
+    return text;
+}
+
 void need(CheckSummary& check, const FileSet& files, const QString& listedName) {
     const FileResult* f = files.value(listedName);
     if (!f)
@@ -55,12 +75,12 @@ CheckSummary reference(const FileReference& ref, const FileSet& files, Listing& 
     QSet<QString> known;
     for (qsizetype r = 0; r < to.summary.rows; ++r)
         known.insert(keyOf(to, ref.targetKey, r));
-    const QStringList reported = from.kept.value(ref.reportedAt);
+    const QList<qint64> lines = from.keptLines.value(ref.reportedAt);
     for (qsizetype r = 0; r < from.summary.rows; ++r) {
         const QString key = keyOf(from, ref.key, r);
         if (key.isEmpty() || known.contains(key)) continue;
-        listing.add({from.summary.file, r + 1, ref.reportedAt, ref.missing.arg(reported.value(r)),
-                     ref.fix, 0});
+        listing.add({from.summary.file, r + 1, ref.reportedAt, missing(ref, from, r), ref.fix,
+                     lines.value(r)});
         ++check.problems;
     }
     return check;
@@ -112,7 +132,7 @@ CheckSummary oneValue(const QString& name, FieldRole role, const QString& what,
             listing.add({f->summary.file, v.firstRow, v.tag, wrong,
                          QStringLiteral("Gere todos os arquivos da remessa juntos, da mesma "
                                         "entidade e do mesmo mês"),
-                         0});
+                         v.firstLine});
             ++check.problems;
         }
     return check;

@@ -1,14 +1,17 @@
 #include "export/validate/FileCheck.h"
 
+#include "data/RegularFile.h"
 #include "data/Win1252.h"
 #include "export/validate/ByteScan.h"
 #include "export/validate/FieldCheck.h"
 #include "export/validate/RowOrder.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace sigap::validate {
@@ -17,6 +20,9 @@ namespace {
 // The writer's first line.
 constexpr QByteArrayView kDeclaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
 constexpr qint64 kPiece = 1 << 18;
+// A field's text is kept up to this many characters and only counted beyond:
+// no field of any layout comes near it.
+constexpr qsizetype kValueKept = 1 << 14;
 
 const QString kRegenerate =
     QStringLiteral("Gere o arquivo de novo no Gerador de Arquivos XML para o SIGAP; se veio de "
@@ -26,6 +32,34 @@ const QString kSaveLatin1 =
 
 QString hexBytes(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+// What the XML reader found wrong, in the user's words: its own texts are
+// English, and only their kind matters here.
+QString markupFault(const QXmlStreamReader& xml) {
+    static const struct {
+        const char* starts;
+        const char* says;
+    } known[] = {
+        {"Opening and ending tag mismatch", "a marca de fim não fecha o elemento aberto"},
+        {"Entity '", "entidade não declarada (um & sem ser &amp;?)"},
+        {"Invalid entity", "entidade inválida (um & sem ser &amp;?)"},
+        {"Invalid character reference", "referência de caractere inválida"},
+        {"Invalid XML character", "caractere que o XML não permite"},
+        {"Extra content at end of document", "conteúdo depois do fim do elemento raiz"},
+        {"Sequence ']]>' not allowed", "a sequência ]]> fora de uma seção CDATA"},
+        {"Attribute '", "atributo repetido"},
+        {"XML declaration not at start", "declaração <?xml fora do início do arquivo"},
+        {"Start tag expected", "falta a marca de início do elemento raiz"},
+        {"Unsupported XML version", "versão de XML não suportada"},
+        {"Invalid XML version", "versão de XML inválida"},
+        {"Expected", "marcação incompleta ou caractere fora do lugar"},
+        {"Unexpected", "caractere fora do lugar na marcação"},
+    };
+    const QString english = xml.errorString();
+    for (const auto& k : known)
+        if (english.startsWith(QLatin1String(k.starts))) return QString::fromUtf8(k.says);
+    return QStringLiteral("marcação inválida");
 }
 
 class Reader {
@@ -42,6 +76,7 @@ public:
             keptTags_ << tag;
         }
         kept_.resize(keptTags_.size());
+        keptLines_.resize(keptTags_.size());
         roleCounts_.resize(layout.fields.size());
         exemptBy_.fill(-1, layout.fields.size());
         watched_.fill(false, layout.fields.size());
@@ -112,7 +147,12 @@ private:
     qint64 row_ = 0;
     int field_ = -1;
     QString unknownTag_;
-    QString value_;
+    QString value_;             // at most kValueKept characters
+    qsizetype valueLength_ = 0; // of the whole text
+    qint64 rowLine_ = 0;
+    // Rows by a digest of their fields: an exact repeat is a problem.
+    QCryptographicHash rowHash_{QCryptographicHash::Md5};
+    std::map<QByteArray, qint64> rowsSeen_;
     QList<char> seen_;
     QList<int> order_; // known fields of the row, as they came
 
@@ -126,6 +166,7 @@ private:
     QList<int> slot_; // field -> index of its kept column, or -1
     QStringList keptTags_;
     QList<QStringList> kept_;
+    QList<QList<qint64>> keptLines_;
     QList<QHash<QString, RoleValue>> roleCounts_;
 
     // The last problem made of byte issues, so that repeats in one field add up.
@@ -174,11 +215,11 @@ bool Reader::header(QByteArrayView first, qint64& skip) {
 }
 
 FileResult Reader::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem(0, {}, QStringLiteral("não foi possível ler o arquivo: %1").arg(file.errorString()),
-                kRegenerate);
-        r_.summary.readable = false;
+    QFile file;
+    if (const QString why = openRegularFile(file, path); !why.isEmpty()) {
+        problem(0, {}, QStringLiteral("não foi possível ler o arquivo: %1").arg(why),
+                QStringLiteral("Deixe na pasta, com este nome, só o arquivo gerado"));
+        r_.summary.readable = r_.summary.opened = false;
         return r_;
     }
     QByteArray piece(kPiece, Qt::Uninitialized);
@@ -220,14 +261,14 @@ FileResult Reader::read(const QString& path) {
 }
 
 void Reader::pump() {
-    while (!xml_.atEnd()) {
+    while (!xml_.atEnd() && !broken_) {
         xml_.readNext();
         if (xml_.hasError()) break;
         token();
     }
     if (xml_.hasError() && xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
         markupProblem(QStringLiteral("XML mal formado: %1 (linha %2, coluna %3)")
-                          .arg(xml_.errorString())
+                          .arg(markupFault(xml_))
                           .arg(xml_.lineNumber())
                           .arg(xml_.columnNumber()));
         flushIssues(base_ + xml_.characterOffset() + 1);
@@ -248,9 +289,11 @@ void Reader::token() {
         break;
     case QXmlStreamReader::Characters:
         flushIssues(base_ + xml_.characterOffset());
-        if (inField_ && depth_ == 3)
-            value_ += xml_.text();
-        else if (depth_ < 3 && !xml_.isWhitespace())
+        if (inField_ && depth_ == 3) {
+            const QStringView text = xml_.text();
+            valueLength_ += text.size();
+            value_ += text.first(qMin(text.size(), qMax<qsizetype>(0, kValueKept - value_.size())));
+        } else if (depth_ < 3 && !xml_.isWhitespace())
             markupProblem(QStringLiteral("texto fora de um campo: \"%1\"")
                               .arg(xml_.text().trimmed().left(40)));
         break;
@@ -274,7 +317,14 @@ void Reader::startElement() {
     } else if (depth_ == 3) {
         startField();
     } else {
-        markupProblem(QStringLiteral("elemento <%1> dentro de um campo").arg(xml_.name()));
+        // The files have three levels; deeper nesting is refused before it
+        // can cost memory, and the file is read no further.
+        markupProblem(QStringLiteral("elemento <%1> dentro de um campo: os arquivos do SIGAP têm "
+                                     "só três níveis; o arquivo não foi lido além daqui")
+                          .arg(xml_.name()));
+        broken_ = true;
+        inRow_ = inField_ = false;
+        return;
     }
     if (!xml_.attributes().isEmpty())
         markupProblem(QStringLiteral("o elemento <%1> tem atributos, que o layout não prevê")
@@ -292,6 +342,8 @@ void Reader::endElement() {
 void Reader::startRow() {
     ++row_;
     inRow_ = true;
+    rowLine_ = xml_.lineNumber();
+    rowHash_.reset();
     if (xml_.name() != elem_)
         problem(row_, {}, QStringLiteral("elemento <%1>; esperado <%2>").arg(xml_.name(), elem_),
                 kRegenerate, xml_.lineNumber());
@@ -302,11 +354,14 @@ void Reader::startRow() {
         if (watched_[i]) rowValues_[i].clear();
     for (QStringList& column : kept_)
         column.append(QString());
+    for (QList<qint64>& column : keptLines_)
+        column.append(0);
 }
 
 void Reader::startField() {
     inField_ = true;
     value_.clear();
+    valueLength_ = 0;
     const int expected = order_.isEmpty() ? 0 : order_.last() + 1;
     if (expected < layout_.fields.size() && xml_.name() == layout_.fields[expected].tag())
         field_ = expected;
@@ -332,22 +387,37 @@ void Reader::startField() {
 
 void Reader::endField() {
     inField_ = false;
+    // The row as a whole, for rows written twice.
+    const QString tag = tagOf(field_);
+    rowHash_.addData(QByteArrayView(reinterpret_cast<const char*>(tag.utf16()), tag.size() * 2));
+    rowHash_.addData(QByteArrayView("\0\0\0", 4));
+    rowHash_.addData(
+        QByteArrayView(reinterpret_cast<const char*>(value_.utf16()), value_.size() * 2));
+    rowHash_.addData(QByteArray::number(valueLength_) + '\0');
     if (field_ < 0) return;
     const Field& f = layout_.fields[field_];
     const FieldRule& rule = layout_.rules[field_];
     QString wrong;
-    if (exemptBy_[field_] >= 0 && value_.trimmed().isEmpty())
+    if (valueLength_ > value_.size())
+        wrong = QStringLiteral("texto com %1 caracteres; o máximo é %2")
+                    .arg(valueLength_)
+                    .arg(f.size > 0 ? f.size : kValueKept);
+    else if (exemptBy_[field_] >= 0 && value_.trimmed().isEmpty())
         emptyUnless_.append({field_, xml_.lineNumber()});
     else
         wrong = valueProblem(f, rule, value_);
     if (!wrong.isEmpty()) problem(row_, f.tag(), wrong, fixOf(field_), xml_.lineNumber());
     if (watched_[field_]) rowValues_[field_] = value_;
-    if (slot_[field_] >= 0) kept_[slot_[field_]].last() = value_;
+    if (slot_[field_] >= 0) {
+        kept_[slot_[field_]].last() = value_;
+        keptLines_[slot_[field_]].last() = xml_.lineNumber();
+    }
     // A value refused above is not a remittance's entity or month.
     if (rule.role != FieldRole::None && wrong.isEmpty() && !value_.isEmpty()) {
         auto it = roleCounts_[field_].find(value_);
         if (it == roleCounts_[field_].end())
-            roleCounts_[field_].insert(value_, {rule.role, f.tag(), value_, row_, 1});
+            roleCounts_[field_].insert(value_,
+                                       {rule.role, f.tag(), value_, row_, xml_.lineNumber(), 1});
         else
             ++it->rows;
     }
@@ -355,6 +425,12 @@ void Reader::endField() {
 
 void Reader::endRow() {
     inRow_ = false;
+    const auto [first, added] = rowsSeen_.try_emplace(rowHash_.result(), row_);
+    if (!added)
+        problem(row_, {},
+                QStringLiteral("registro igual ao registro %1: o mesmo registro duas vezes")
+                    .arg(first->second),
+                fixOf(-1), rowLine_);
     for (const auto& [field, line] : emptyUnless_) {
         const FieldRule& rule = layout_.rules[field];
         const int other = exemptBy_[field];
@@ -448,11 +524,26 @@ void Reader::finish() {
                     .arg(cr)
                     .arg(scan_.firstBareLine()),
                 kRegenerate, scan_.firstBareLine());
+    if (scan_.blankLines() > 0)
+        problem(0, {},
+                QStringLiteral("%1 linha(s) em branco; a primeira é a linha %2")
+                    .arg(scan_.blankLines())
+                    .arg(scan_.firstBlankLine()),
+                kRegenerate, scan_.firstBlankLine());
+    if (scan_.indentedLines() > 0)
+        problem(0, {},
+                QStringLiteral("%1 linha(s) começando com espaço ou tabulação; a primeira é a "
+                               "linha %2")
+                    .arg(scan_.indentedLines())
+                    .arg(scan_.firstIndentedLine()),
+                kRegenerate, scan_.firstIndentedLine());
     if (scan_.size() > base_ && !scan_.endsWithLineBreak())
         problem(0, {}, QStringLiteral("a última linha não termina com CR+LF"), kRegenerate);
 
-    for (int i = 0; i < kept_.size(); ++i)
+    for (int i = 0; i < kept_.size(); ++i) {
         r_.kept.insert(keptTags_[i], kept_[i]);
+        r_.keptLines.insert(keptTags_[i], keptLines_[i]);
+    }
     for (const auto& values : roleCounts_) {
         QList<RoleValue> byRow(values.cbegin(), values.cend());
         std::sort(byRow.begin(), byRow.end(),

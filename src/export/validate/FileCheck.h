@@ -17,6 +17,7 @@ struct RoleValue {
     QString tag;
     QString value;
     qint64 firstRow;
+    qint64 firstLine;
     qint64 rows;
 };
 
@@ -25,12 +26,16 @@ struct FileResult {
     FileSummary summary;
     QList<Problem> problems; // at most kListedPerFile
     qint64 unlisted = 0;
-    // Values of the tags asked for, one per row (empty where the row lacks it).
+    // Values of the tags asked for, one per row (empty where the row lacks
+    // it), and the line each was on (0 where the row lacks it).
     QHash<QString, QStringList> kept;
+    QHash<QString, QList<qint64>> keptLines;
     QList<RoleValue> roles;
 };
 
 // Reads the file at `path` once, checking its bytes, markup and every field.
+// Only a regular file is read; anything else under the name is reported
+// unusable. Memory stays bounded whatever the file's nesting or its texts.
 FileResult checkFile(const QString& path, const QString& name, const FileLayout& layout,
                      const QStringList& keep);
 

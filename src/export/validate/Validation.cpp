@@ -1,10 +1,13 @@
 #include "export/validate/Validation.h"
 
 #include "data/Error.h"
+#include "data/RegularFile.h"
+#include "export/files/RunSteps.h"
 #include "export/validate/CrossFiles.h"
 #include "export/validate/FileCheck.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <deque>
@@ -29,10 +32,14 @@ const FileLayout* layoutOfFile(const QString& name) {
 
 Report validateFolder(const QString& folder, const Options& options) {
     const QDir dir(folder);
-    if (!dir.exists())
-        throw Error(
-            QStringLiteral("Pasta não encontrada: %1").arg(QDir::toNativeSeparators(folder)));
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!dir.exists()) throw Error(QStringLiteral("Pasta não encontrada: %1").arg(shown));
+    if (const QString why = unreadableFolder(folder); !why.isEmpty())
+        throw Error(QStringLiteral("Não foi possível ler a pasta %1: %2").arg(shown, why));
+    QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (!options.files.isEmpty())
+        names.removeIf([&](const QString& name) { return !options.files.contains(name); });
     // Names that differ only in case come in a fixed order.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
@@ -43,11 +50,14 @@ Report validateFolder(const QString& folder, const Options& options) {
     report.folder = folder;
     QHash<const FileLayout*, QStringList> named;
     for (const QString& name : names) {
+        // Whatever holds a SIGAP name is read, or reported as unusable.
         if (const FileLayout* l = layoutOfFile(name))
             named[l] << name;
-        else
+        else if (!QFileInfo(dir.filePath(name)).isDir())
             report.unknownFiles << name;
     }
+    if (named.isEmpty())
+        throw Error(QStringLiteral("A pasta %1 não tem nenhum arquivo do SIGAP").arg(shown));
 
     std::deque<FileResult> results; // stable addresses for the set
     FileSet set;
@@ -62,9 +72,9 @@ Report validateFolder(const QString& folder, const Options& options) {
                     {name,
                      0,
                      {},
-                     QStringLiteral("%1 já está na pasta como %2; as verificações entre arquivos "
-                                    "usam só aquele")
-                         .arg(l.listedName, files.first()),
+                     QStringLiteral("%1 e %2 estão na pasta, dois arquivos %3; as verificações "
+                                    "entre arquivos usam só %2")
+                         .arg(name, files.first(), l.listedName),
                      QStringLiteral("Deixe na pasta um só arquivo de cada tipo"),
                      0});
             else
@@ -95,6 +105,20 @@ Report validateFolder(const QString& folder, const Options& options) {
         f.unlisted = results[size_t(i)].unlisted + listing.unlisted.value(f.file);
         f.problems += f.unlisted;
     }
+
+    // The files the groups of the remittance must have.
+    for (const FileLayout* l : filesOfGroups(options.groups, options.year)) {
+        if (named.contains(l)) continue;
+        report.absent << l->listedName;
+        report.problems.append(
+            {l->fileName(),
+             0,
+             {},
+             QStringLiteral("arquivo ausente: falta na pasta o %1 da remessa").arg(l->listedName),
+             QStringLiteral("Gere os %1 do mês no Gerador de Arquivos XML para o SIGAP")
+                 .arg(groupNames().value(groupOf(*l))),
+             0});
+    }
     return report;
 }
 
@@ -102,7 +126,7 @@ qint64 Report::problemCount() const {
     qint64 n = 0;
     for (const FileSummary& f : files)
         n += f.problems;
-    return n;
+    return n + absent.size();
 }
 
 QStringList summaryLines(const Report& report) {
@@ -115,13 +139,17 @@ QStringList summaryLines(const Report& report) {
                                                 : plural(f.problems, "problema", "problemas"));
         if (f.unlisted > 0)
             line += QStringLiteral(" (listados os primeiros %1)").arg(f.problems - f.unlisted);
-        if (!f.readable) line += QStringLiteral(" (lido só até o erro)");
+        if (!f.opened)
+            line += QStringLiteral(" (não lido)");
+        else if (!f.readable)
+            line += QStringLiteral(" (lido só até o erro)");
         lines << line;
     }
+    for (const QString& listedName : report.absent)
+        lines
+            << QStringLiteral("  %1 (%2): ausente").arg(layout(listedName).fileName(), listedName);
     for (const QString& name : report.unknownFiles)
         lines << QStringLiteral("  %1: arquivo desconhecido, não é do SIGAP").arg(name);
-    if (report.files.isEmpty() && report.unknownFiles.isEmpty())
-        lines << QStringLiteral("  nenhum arquivo na pasta");
 
     lines << QStringLiteral("Verificações entre arquivos:");
     for (const CheckSummary& c : report.checks) {
@@ -137,9 +165,13 @@ QStringList summaryLines(const Report& report) {
                                     : plural(c.problems, "problema", "problemas");
         lines << QStringLiteral("  %1: %2").arg(c.name, state);
     }
-    lines << QStringLiteral("Total: %1 em %2")
-                 .arg(plural(report.problemCount(), "problema", "problemas"),
-                      plural(report.files.size(), "arquivo SIGAP", "arquivos SIGAP"));
+    QString total = QStringLiteral("Total: %1 em %2")
+                        .arg(plural(report.problemCount(), "problema", "problemas"),
+                             plural(report.files.size(), "arquivo SIGAP", "arquivos SIGAP"));
+    if (!report.absent.isEmpty())
+        total += QStringLiteral("; %1").arg(
+            plural(report.absent.size(), "arquivo ausente", "arquivos ausentes"));
+    lines << total;
     return lines;
 }
 

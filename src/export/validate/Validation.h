@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 // Validation of a folder of SIGAP files against the layouts of the catalogue
@@ -30,6 +31,7 @@ struct FileSummary {
     qint64 problems = 0;  // found, listed or not
     qint64 unlisted = 0;  // found beyond kListedPerFile
     bool readable = true; // read to its end as well-formed XML
+    bool opened = true;   // false for a name that is no regular file, or cannot be opened
 };
 
 // A check across files. It is skipped when a file it needs is absent or
@@ -48,6 +50,7 @@ struct Report {
     QList<Problem> problems;  // by file (catalogue order), then row
     QList<FileSummary> files; // catalogue order
     QStringList unknownFiles; // files of the folder no layout names
+    QStringList absent;       // listed names of the expected files that are not there
     QList<CheckSummary> checks;
 
     bool clean() const { return problems.isEmpty(); }
@@ -56,6 +59,12 @@ struct Report {
 
 struct Options {
     int year = 0; // the exercise: the reference month must fall in it; 0 when unknown
+    // The groups whose files must all be there (negócios, complementares,
+    // relacionamento, orçamento): each one absent is a problem.
+    std::array<bool, 4> groups{true, true, true, true};
+    // When not empty, the only files of the folder read (names as in the
+    // folder): an export run checks what it has just written.
+    QStringList files;
     // Told of each file before it is read, so that a window can repaint.
     std::function<void(const QString& file)> reading;
 };
@@ -65,7 +74,8 @@ struct Options {
 const FileLayout* layoutOfFile(const QString& fileName);
 
 // Checks every SIGAP file of the folder (names matched without regard to
-// case). Throws sigap::Error when the folder cannot be listed.
+// case), or those of options.files. Throws sigap::Error naming the folder when
+// it cannot be read or holds no SIGAP file.
 Report validateFolder(const QString& folder, const Options& options = {});
 
 // The summary printed after the problems: one line per file, then one per

@@ -319,7 +319,17 @@ TEST(FrmXML, TheFolderIsValidatedAfterARunApartFromItsLog) {
     auto* list = o.get<QTreeWidget>("lstValidacao");
     const QStringList fields{"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
                              "funCodigoFuncao"};
-    ASSERT_EQ(list->topLevelItemCount(), fields.size());
+    // Then the other files of the group just run, which it did not write; of
+    // the other groups, nothing is expected.
+    const QStringList absent{"Orgao.xml",
+                             "UnidadeOrcamentaria.xml",
+                             "SubFuncao.xml",
+                             "Programa.xml",
+                             "ProjetoAtividadeOperacaoEspecial.xml",
+                             "RubricaDespesa.xml",
+                             "RecursoVinculado.xml",
+                             "Credor.xml"};
+    ASSERT_EQ(list->topLevelItemCount(), fields.size() + absent.size());
     for (int i = 0; i < fields.size(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         EXPECT_EQ(item->text(0), "Funcao.xml");
@@ -328,9 +338,15 @@ TEST(FrmXML, TheFolderIsValidatedAfterARunApartFromItsLog) {
         EXPECT_EQ(item->text(3), "campo obrigatório vazio");
         EXPECT_FALSE(item->text(4).isEmpty());
     }
+    for (int i = 0; i < absent.size(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(int(fields.size()) + i);
+        EXPECT_EQ(item->text(0), absent[i]);
+        EXPECT_TRUE(item->text(3).startsWith("arquivo ausente")) << item->text(3).toStdString();
+    }
     const QString caption = o.get<QLabel>("lblValidacao")->text();
-    EXPECT_TRUE(caption.startsWith("Validação da pasta: 4 problemas em 1 arquivo; 13 verificações "
-                                   "entre arquivos não feitas; 1 arquivo desconhecido"))
+    EXPECT_TRUE(caption.startsWith("Validação da pasta: 12 problemas em 1 arquivo; 8 arquivos "
+                                   "ausentes; 15 verificações entre arquivos não feitas; 1 "
+                                   "arquivo desconhecido"))
         << caption.toStdString();
 
     // A run refused before it writes leaves nothing of the last validation.

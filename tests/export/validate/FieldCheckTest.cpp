@@ -1,5 +1,6 @@
 // The forms of field values, one table: what passes and what each refusal says.
 #include "export/validate/FieldCheck.h"
+#include "export/files/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,22 @@ TEST(FieldCheck, OnlyTextHasASize) {
     const Field bytes{"b", {}, FieldType::Bytes, 4};
     EXPECT_EQ(valueProblem(date, rule(ValueForm::Date), u"2024-12-31"), QString());
     EXPECT_TRUE(valueProblem(bytes, FieldRule{}, u"12345").contains(u"máximo é 4"));
+}
+
+// Every file that names a CPF or a CNPJ is held to its check digits, not
+// only the creditor file.
+TEST(FieldCheck, EveryTaxpayerFieldChecksItsDigits) {
+    QStringList found;
+    for (const FileLayout& l : catalogue())
+        for (qsizetype i = 0; i < l.fields.size(); ++i) {
+            const QString tag = l.fields[i].tag();
+            if (!tag.contains(u"cpf", Qt::CaseInsensitive) &&
+                !tag.contains(u"cnpj", Qt::CaseInsensitive))
+                continue;
+            found << tag;
+            EXPECT_EQ(l.rules[i].form, ValueForm::Taxpayer) << tag.toStdString();
+        }
+    EXPECT_EQ(found, (QStringList{"empCnpjCpf", "liqCnpjCpf", "subCPF", "uorCNPJ", "creCNPJCPF"}));
 }
 
 } // namespace

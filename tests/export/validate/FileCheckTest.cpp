@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace sigap;
 using namespace sigap::test;
@@ -26,10 +28,13 @@ QByteArray funcao(int rows = 3) {
     return sigapFile("Funcao", kTags, all.mid(0, rows));
 }
 
+// The file alone: no group's other files are expected with it.
 validate::Report validateOne(const QByteArray& bytes, const QString& name = "Funcao.xml") {
     QTemporaryDir dir;
     writeFile(QDir(dir.path()).filePath(name), bytes);
-    return validate::validateFolder(dir.path());
+    validate::Options alone;
+    alone.groups = {};
+    return validate::validateFolder(dir.path(), alone);
 }
 
 QByteArray replaced(QByteArray bytes, const QByteArray& what, const QByteArray& with) {
@@ -140,6 +145,37 @@ TEST(FileCheck, EachChangeIsFoundAtItsRowAndField) {
         {"element inside a field",
          [] { return setField(funcao(), "Funcao", 1, "funNomeFuncao", "<b>ADM</b>"); },
          {{F, 1, "funNomeFuncao", "dentro de um campo"}}},
+        {"blank line",
+         [] { return replaced(funcao(), "</ElemFuncao>\r\n", "</ElemFuncao>\r\n\r\n"); },
+         {{F, 0, "", "1 linha(s) em branco; a primeira é a linha 10"}}},
+        {"blank lines at the end",
+         [] { return funcao() + "\r\n\r\n"; },
+         {{F, 0, "", "2 linha(s) em branco; a primeira é a linha 25"}}},
+        {"indented line",
+         [] { return replaced(funcao(), "<funExercicio>", "  <funExercicio>"); },
+         {{F, 0, "", "1 linha(s) começando com espaço ou tabulação; a primeira é a linha 6"}}},
+        {"line indented with a tab",
+         [] { return replaced(funcao(), "<ElemFuncao>", "\t<ElemFuncao>"); },
+         {{F, 0, "", "começando com espaço ou tabulação; a primeira é a linha 3"}}},
+        {"blank inside a text",
+         [] { return setField(funcao(), "Funcao", 2, "funNomeFuncao", " SAUDE  E BEM "); },
+         {}},
+        {"row written twice",
+         [] {
+             const Span second = rowSpan(funcao(), "Funcao", 2);
+             QByteArray b = funcao();
+             return b.insert(second.to, b.mid(second.from, second.to - second.from));
+         },
+         {{F, 3, "", "registro igual ao registro 2"}}},
+        {"rows alike but for one field",
+         [] {
+             const Span second = rowSpan(funcao(), "Funcao", 2);
+             QByteArray b = funcao();
+             QByteArray copy = b.mid(second.from, second.to - second.from);
+             copy.replace("SAUDE", "SAUDE E");
+             return b.insert(second.to, copy);
+         },
+         {}},
         {"escaped markup is text",
          [] {
              return setField(funcao(), "Funcao", 1, "funNomeFuncao", "SAUDE &amp; BEM &lt;1&gt;");
@@ -202,19 +238,19 @@ TEST(FileCheck, ProblemsAcrossTheReadingPiecesKeepTheirRows) {
             {"1532", "2024-12-31", "2024", "04", "FUNCAO DE NUMERO " + QByteArray::number(i)});
     QByteArray bytes = sigapFile("Funcao", kTags, rows);
 
-    // Blanks before the first row (allowed between elements) bring the name of
-    // some row to where a UTF-8 character put in it has its two bytes on both
-    // sides of the end of the first piece.
+    // A comment before the first row (allowed between elements) brings the
+    // name of some row to where a UTF-8 character put in it has its two bytes
+    // on both sides of the end of the first piece.
     qsizetype row = 0, pad = -1;
     for (qsizetype r = 1, at = 0;; ++r) {
         at = bytes.indexOf("<funNomeFuncao>", at + 1);
         const qsizetype gap = kPiece - 1 - 3 - (at + 15);
-        if (at < 0 || gap < 0) break;
+        if (at < 0 || gap < 7) break;
         row = r;
         pad = gap;
     }
     ASSERT_GE(pad, 0);
-    bytes.insert(bytes.indexOf("<ElemFuncao>"), QByteArray(pad, ' '));
+    bytes.insert(bytes.indexOf("<ElemFuncao>"), "<!--" + QByteArray(pad - 7, ' ') + "-->");
     bytes = setField(bytes, "Funcao", row, "funNomeFuncao", "AAA\xC3\x89");
     ASSERT_EQ(bytes.mid(kPiece - 1, 2), QByteArray("\xC3\x89"));
     // And a control character in the last row.
@@ -231,7 +267,7 @@ TEST(FileCheck, AFileListsItsFirstProblemsAndCountsTheRest) {
     const qsizetype rows = validate::kListedPerFile + 5;
     QList<QList<QByteArray>> all;
     for (qsizetype i = 0; i < rows; ++i)
-        all.append({"1532", "2024-12-31", "2024", "4", "ADMINISTRACAO"});
+        all.append({"1532", "2024-12-31", "2024", "4", "ADMINISTRACAO " + QByteArray::number(i)});
     const validate::Report r = validateOne(sigapFile("Funcao", kTags, all));
     ASSERT_EQ(r.problems.size(), validate::kListedPerFile);
     EXPECT_EQ(r.problems.last().row, validate::kListedPerFile);
@@ -241,6 +277,93 @@ TEST(FileCheck, AFileListsItsFirstProblemsAndCountsTheRest) {
     EXPECT_EQ(r.problemCount(), rows);
     EXPECT_TRUE(validate::summaryLines(r).join(u'\n').contains(
         QStringLiteral("10005 problemas (listados os primeiros 10000)")));
+}
+
+// The reader's complaints come in Portuguese, whatever the XML parser says.
+TEST(FileCheck, MalformedMarkupIsDescribedInPortuguese) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"ampersand", setField(funcao(), "Funcao", 2, "funNomeFuncao", "SAUDE & BEM"),
+         "XML mal formado: "},
+        {"undeclared entity", setField(funcao(), "Funcao", 2, "funNomeFuncao", "SAUDE &bem;"),
+         "XML mal formado: entidade não declarada"},
+        {"tags that do not match", replaced(funcao(), "</funNomeFuncao>", "</funNomeFuncai>"),
+         "XML mal formado: a marca de fim não fecha o elemento aberto"},
+        {"character reference to a control character",
+         setField(funcao(), "Funcao", 1, "funNomeFuncao", "ADM&#1;"), "XML mal formado: "},
+        {"content after the root", funcao() + "<Funcao>\r\n", "XML mal formado: "},
+    };
+    // What the parser's English gives away.
+    const QRegularExpression english(QStringLiteral(
+        R"(\b(Expected|Unexpected|Opening|Entity|Invalid|Extra|not|declared|but got|tag)\b)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const validate::Report r = validateOne(c.bytes);
+        ASSERT_FALSE(r.problems.isEmpty());
+        const QString d = r.problems.first().description;
+        EXPECT_TRUE(d.startsWith(QString::fromUtf8(c.says))) << d.toStdString();
+        EXPECT_FALSE(english.match(d).hasMatch()) << d.toStdString();
+        EXPECT_GT(r.problems.first().line, 0);
+    }
+}
+
+// Whatever is put in the folder under a file's name, the reading ends, and
+// soon: only regular files are read.
+TEST(FileCheck, ANameThatIsNoRegularFileIsReportedUnusable) {
+    const auto check = [](const std::function<void(const QString&)>& make) {
+        QTemporaryDir dir;
+        make(QDir(dir.path()).filePath(QStringLiteral("Empenho.xml")));
+        writeFile(QDir(dir.path()).filePath(QStringLiteral("Funcao.xml")), funcao());
+        validate::Options alone;
+        alone.groups = {};
+        const validate::Report r = validate::validateFolder(dir.path(), alone);
+        expectProblems(r, {{"Empenho.xml", 0, "", "não é um arquivo comum"}});
+        ASSERT_EQ(r.files.size(), 2);
+        EXPECT_FALSE(r.files[0].opened);
+        EXPECT_FALSE(r.files[0].readable);
+        EXPECT_TRUE(validate::summaryLines(r).join(u'\n').contains(
+            u"Empenho.xml (EMPENHO.XML): 0 registros, 1 problema (não lido)"));
+    };
+    {
+        SCOPED_TRACE("FIFO");
+        check([](const QString& path) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        });
+    }
+    {
+        SCOPED_TRACE("link to /dev/zero");
+        check([](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); });
+    }
+    {
+        SCOPED_TRACE("folder");
+        check([](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); });
+    }
+}
+
+// Nesting past the three levels of the layouts is refused where it starts:
+// nothing after it is read, so the memory spent does not grow with it.
+TEST(FileCheck, NestingDeeperThanTheLayoutsIsRefusedAtOnce) {
+    constexpr int kDepth = 200000;
+    QByteArray deep;
+    deep.reserve(kDepth * 8);
+    for (int i = 0; i < kDepth; ++i)
+        deep += "<b>";
+    QByteArray bytes = setField(funcao(), "Funcao", 2, "funNomeFuncao", deep);
+    const validate::Report r = validateOne(bytes);
+    expectProblems(r, {{F, 2, "funNomeFuncao", "os arquivos do SIGAP têm só três níveis"}});
+    ASSERT_EQ(r.files.size(), 1);
+    EXPECT_FALSE(r.files[0].readable);
+    EXPECT_EQ(r.problems.first().line, 15);
+}
+
+// A text beyond any field's size is counted, not kept.
+TEST(FileCheck, AHugeTextIsMeasuredWhole) {
+    const QByteArray huge(3 << 20, 'A');
+    const validate::Report r = validateOne(setField(funcao(), "Funcao", 1, "funNomeFuncao", huge));
+    expectProblems(r, {{F, 1, "funNomeFuncao", "texto com 3145728 caracteres; o máximo é 60"}});
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 using namespace sigap;
 using namespace sigap::test;
 
@@ -34,11 +37,14 @@ public:
     void add(const QString& name, const QByteArray& bytes) {
         writeFile(QDir(dir_.path()).filePath(name), bytes);
     }
-    validate::Report validate(int year = 0) const {
+    // Expecting no group's files unless told.
+    validate::Report validate(int year = 0, std::array<bool, 4> groups = {}) const {
         validate::Options o;
         o.year = year;
+        o.groups = groups;
         return validate::validateFolder(dir_.path(), o);
     }
+    QString path() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
@@ -112,12 +118,116 @@ TEST(ValidateFolder, TwoFilesOfOneLayoutAreBothReadAndTheSecondIsReported) {
     f.add("FUNCAO.XML", bytes);
     f.add("Funcao.xml", bytes);
     const validate::Report r = f.validate();
-    expectProblems(r, {{"Funcao.xml", 0, "", "já está na pasta como FUNCAO.XML"}});
+    expectProblems(r, {{"Funcao.xml", 0, "",
+                        "Funcao.xml e FUNCAO.XML estão na pasta, dois arquivos FUNCAO.XML"}});
     EXPECT_EQ(r.files.size(), 2);
 }
 
-TEST(ValidateFolder, AFolderThatIsNotThereIsAnError) {
+// A folder with no SIGAP file to read is the wrong folder, not a clean one.
+TEST(ValidateFolder, AFolderWithoutSigapFilesIsAnErrorNamingIt) {
+    const struct {
+        const char* name;
+        std::function<void(Folder&)> fill;
+    } cases[] = {
+        {"empty", [](Folder&) {}},
+        {"only unknown files",
+         [](Folder& f) {
+             f.add("leiame.txt", "notas");
+             f.add("Funcao.xml.bak", "x");
+         }},
+        {"only a subfolder named as a file",
+         [](Folder& f) { ASSERT_TRUE(QDir(f.path()).mkdir(QStringLiteral("Funcao"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        c.fill(f);
+        try {
+            f.validate(0, {true, true, true, true});
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("A pasta %1 não tem nenhum arquivo do SIGAP")
+                                       .arg(QDir::toNativeSeparators(f.path())));
+        }
+    }
     EXPECT_THROW(validate::validateFolder(QStringLiteral("/nao/existe/pasta")), Error);
+}
+
+TEST(ValidateFolder, AFolderThatCannotBeReadIsAnErrorNamingIt) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+    Folder f;
+    f.add("Funcao.xml", fileOf("FUNCAO.XML", {registryRow("1532", "2024-12-31", "04", "ADM")}));
+    ASSERT_TRUE(QFile::setPermissions(f.path(), QFileDevice::WriteOwner));
+    try {
+        f.validate();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler a pasta %1: ")
+                                               .arg(QDir::toNativeSeparators(f.path()))))
+            << e.message().toStdString();
+    }
+    QFile::setPermissions(f.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Every file of the expected groups is there, or named and counted.
+TEST(ValidateFolder, AnAbsentFileOfTheGroupsIsAProblem) {
+    Folder f;
+    f.add("Funcao.xml", fileOf("FUNCAO.XML", {registryRow("1532", "2024-12-31", "04", "ADM")}));
+    const QStringList complementares = {"ORGAO.XML",
+                                        "UNIDADEORCAMENTARIA.XML",
+                                        "SUBFUNCAO.XML",
+                                        "PROGRAMA.XML",
+                                        "PROJETOATIVIDADEOPERACAOESPECIAL.XML",
+                                        "RUBRICADESPESA.XML",
+                                        "RECURSOVINCULADO.XML",
+                                        "CREDOR.XML"};
+    const struct {
+        const char* name;
+        std::array<bool, 4> groups;
+        int year;
+        qsizetype absent;
+        qsizetype others; // the month of the file outside the exercise
+    } cases[] = {
+        {"no group", {}, 0, 0, 0},
+        {"complementares", {false, true, false, false}, 0, 8, 0},
+        {"every group", {true, true, true, true}, 0, 26, 0},
+        // Two files of the negócios came in 2011.
+        {"negócios before 2011", {true, false, false, false}, 2010, 10, 1},
+        {"negócios from 2011", {true, false, false, false}, 2024, 12, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const validate::Report r = f.validate(c.year, c.groups);
+        EXPECT_EQ(r.absent.size(), c.absent);
+        EXPECT_EQ(r.problemCount(), c.absent + c.others);
+        EXPECT_EQ(r.problems.size(), c.absent + c.others);
+        EXPECT_EQ(r.clean(), c.absent + c.others == 0);
+    }
+
+    const validate::Report r = f.validate(0, {false, true, false, false});
+    EXPECT_EQ(r.absent, complementares);
+    QList<Found> expected;
+    for (const QString& name : complementares)
+        expected.append(
+            {layout(name).fileName(), 0, "", "arquivo ausente: falta na pasta o " + name});
+    expectProblems(r, expected);
+    EXPECT_EQ(r.problems.first().fix,
+              u"Gere os Arquivos Complementares do mês no Gerador de Arquivos XML para o SIGAP");
+    const QString summary = validate::summaryLines(r).join(u'\n');
+    EXPECT_TRUE(summary.contains(u"  Orgao.xml (ORGAO.XML): ausente")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(u"Total: 8 problemas em 1 arquivo SIGAP; 8 arquivos ausentes"))
+        << summary.toStdString();
+}
+
+// A check across files points at the line of the value it could not match.
+TEST(ValidateFolder, ProblemsAcrossFilesCarryTheirLine) {
+    Folder f;
+    f.add("Funcao.xml", fileOf("FUNCAO.XML", {registryRow("1532", "2024-12-31", "04", "ADM"),
+                                              registryRow("1533", "2024-12-31", "10", "SAUDE")}));
+    const validate::Report r = f.validate();
+    expectProblems(r, {{"Funcao.xml", 2, "funCodigoEntidade", "1533 difere de 1532"}});
+    EXPECT_EQ(r.problems.first().line, 11);
 }
 
 } // namespace
