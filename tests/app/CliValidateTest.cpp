@@ -209,7 +209,8 @@ TEST(CliValidate, AnIniEveryOtherCommandRefusesIsRefused) {
         EXPECT_EQ(v.exitCode, 3);
         EXPECT_EQ(v.exitCode, other.exitCode);
         EXPECT_EQ(v.err, other.err);
-        EXPECT_TRUE(v.err.startsWith(u"sigap: Arquivo de configuração inválido: " + ini))
+        EXPECT_TRUE(
+            v.err.startsWith(QStringLiteral("sigap: Arquivo de configuração inválido: ") + ini))
             << v.err.toStdString();
         EXPECT_TRUE(v.err.contains(QString::fromUtf8(c.fault))) << v.err.toStdString();
         EXPECT_TRUE(v.out.isEmpty()) << v.out.toStdString();

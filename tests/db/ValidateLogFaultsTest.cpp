@@ -36,6 +36,20 @@ bool notInTheFiles(const QString& file, const QString& description) {
            (file == u"CREDOR.XML" && description == u"CAMPO CNPJ DO CREDOR NÃO PODE SER VAZIO");
 }
 
+// Found by the validation only, as a consequence of a fault logged elsewhere:
+// - the generators test a creditor's check digits in the creditor file alone;
+//   the validation also tests them where commitments and liquidations name
+//   the creditor;
+// - a payment whose liquidation the generator could not find (logged at the
+//   payment) no longer carries the key its financial payments name.
+bool followsALoggedFault(const validate::Problem& p, bool paymentWithoutLiquidation) {
+    if ((p.field == u"empCnpjCpf" || p.field == u"liqCnpjCpf") &&
+        p.description.contains(u"com dígitos verificadores errados"))
+        return true;
+    return paymentWithoutLiquidation && p.field == u"pfiNumeroPagamento" &&
+           p.description.endsWith(u"não está em PAGAMENTO.XML");
+}
+
 QString where(const QString& file, qint64 row) {
     return file + QStringLiteral(" #") + QString::number(row);
 }
@@ -58,16 +72,23 @@ TEST_F(ValidateLogFaultsTest, TheValidationFindsWhatTheGeneratorsLog) {
             << r.message;
 
         QSet<QString> logged, skipped;
+        bool paymentWithoutLiquidation = false;
         for (qsizetype i = 0; i < r.log.rowCount(); ++i) {
             const QString file = r.log.text(i, "ARQUIVO");
+            const QString description = r.log.text(i, "DESCRICAO");
             const QString at = where(file, r.log.value(i, "LINHA").toInt());
-            (notInTheFiles(file, r.log.text(i, "DESCRICAO")) ? skipped : logged) << at;
+            (notInTheFiles(file, description) ? skipped : logged) << at;
+            paymentWithoutLiquidation =
+                paymentWithoutLiquidation ||
+                (file == u"PAGAMENTO.XML" &&
+                 description.endsWith(u"NÃO ENCONTRADA NA TABELA DE LIQUIDAÇÃO"));
         }
         QSet<QString> found;
         validate::Options groupsRun;
         groupsRun.groups = {true, true, false, false};
         for (const validate::Problem& p : validate::validateFolder(out.path(), groupsRun).problems)
-            found << where(layout(QFileInfo(p.file).completeBaseName()).listedName, p.row);
+            if (!followsALoggedFault(p, paymentWithoutLiquidation))
+                found << where(layout(QFileInfo(p.file).completeBaseName()).listedName, p.row);
 
         for (const QString& at : logged)
             EXPECT_TRUE(found.contains(at)) << "logged, not found: " << at;
