@@ -4,12 +4,14 @@
 #include "support/SigapFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <functional>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace sigap;
 using namespace sigap::test;
@@ -327,6 +329,7 @@ TEST(FileCheck, ANameThatIsNoRegularFileIsReportedUnusable) {
         EXPECT_TRUE(validate::summaryLines(r).join(u'\n').contains(
             u"Empenho.xml (EMPENHO.XML): 0 registros, 1 problema (não lido)"));
     };
+#ifndef Q_OS_WIN
     {
         SCOPED_TRACE("FIFO");
         check([](const QString& path) {
@@ -337,6 +340,7 @@ TEST(FileCheck, ANameThatIsNoRegularFileIsReportedUnusable) {
         SCOPED_TRACE("link to /dev/zero");
         check([](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); });
     }
+#endif
     {
         SCOPED_TRACE("folder");
         check([](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); });

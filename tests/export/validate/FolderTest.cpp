@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace sigap;
 using namespace sigap::test;
@@ -154,7 +156,11 @@ TEST(ValidateFolder, AFolderWithoutSigapFilesIsAnErrorNamingIt) {
 }
 
 TEST(ValidateFolder, AFolderThatCannotBeReadIsAnErrorNamingIt) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "permissions do not keep a folder from being listed";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+#endif
     Folder f;
     f.add("Funcao.xml", fileOf("FUNCAO.XML", {registryRow("1532", "2024-12-31", "04", "ADM")}));
     ASSERT_TRUE(QFile::setPermissions(f.path(), QFileDevice::WriteOwner));
