@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace sigap {
 
@@ -51,6 +52,9 @@ struct FileLayout {
     QList<Field> fields;
     QList<FieldRule> rules; // one per field, in the same order
     QString fix;            // where the file's data is kept in the host system
+    // The tags that name a row: two versions of the file are compared row by
+    // row through them. Rows sharing a key are matched in the order they come.
+    QStringList key;
 
     QString fileName() const { return root + QStringLiteral(".xml"); }
     RecordSet createRecordSet() const { return RecordSet(fields); }

@@ -3,6 +3,7 @@
 #include "export/files/Catalogue.h"
 #include "export/files/CatalogueRules.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -43,6 +44,7 @@ FileLayout file(const char* listedName, const char* root, const char* recordSet,
                       QString::fromLatin1(generator),
                       {},
                       {},
+                      {},
                       {}};
     layout.fields.reserve(qsizetype(columns.size()));
     for (const Column& c : columns) {
@@ -71,6 +73,11 @@ FileLayout file(const char* listedName, const char* root, const char* recordSet,
         layout.rules[i] = r.rule;
         if (r.rule.form == ValueForm::Any) layout.rules[i].form = typeForm;
     }
+    layout.key = detail::rowKey(layout.listedName);
+    for (const QString& tag : std::as_const(layout.key))
+        if (std::none_of(layout.fields.begin(), layout.fields.end(),
+                         [&](const Field& f) { return f.tag() == tag; }))
+            throw std::logic_error(("key of an unknown tag: " + tag).toStdString());
     return layout;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What SIGAP accepts in each file beyond the transcribed layouts: the forms of
 // the values, the fields that must be filled and where the host keeps them.
@@ -22,5 +23,8 @@ struct FileRules {
 // The rules of a file by its listed name; fields it does not name take the
 // form of their type.
 FileRules fileRules(const QString& listedName);
+
+// The tags that name a row of the file (FileLayout::key).
+QStringList rowKey(const QString& listedName);
 
 } // namespace sigap::detail
