@@ -258,6 +258,7 @@ void Run::complete() {
     }
     // The last stop check: past it the run is complete and the lock is set.
     if (ctx_.stopped()) return;
+    if (req_.keepRun) req_.keepRun(ctx_, req_);
     result_.lockDate = AtualizaTravaDiaria(dm_, ctx_.mes.toInt());
     result_.message =
         QStringLiteral("Arquivos Gerados com Sucesso!\rContabilidade travada até o dia ") +
@@ -273,8 +274,8 @@ ExportResult Run::execute() {
     ctx_.programFolder = dm_.config().programFolder;
     if (req_.check) {
         if (!scratch_.isValid()) throw Error(QStringLiteral("Pasta temporária indisponível"));
-        ctx_.outputFolder = scratch_.path() + u'/';
-        ctx_.programFolder = scratch_.path() + u'/';
+        ctx_.outputFolder = req_.checkFolder.isEmpty() ? scratch_.path() + u'/' : req_.checkFolder;
+        ctx_.programFolder = ctx_.outputFolder;
     }
     port_.fileListCleared();
 

@@ -69,11 +69,17 @@ struct ExportRequest {
     // Dry run: generated files go to a temporary folder, nothing of the run is
     // saved and the lock is not set.
     bool check = false;
+    // Dry run: the folder its files go to, kept for the caller (a temporary
+    // folder when empty).
+    QString checkFolder;
 
     // Hooks of the cross-file checks; each returns the lines of the analysis
     // window when it found a problem, nothing otherwise. An empty hook passes.
     std::function<QStringList(RunContext&)> preRunCheck = preRunCrossCheck;
     std::function<QStringList(RunContext&)> postRunAnalysis = postRunCrossCheck;
+    // Keeps what a complete run sent, before the lock is set: a throw stops the
+    // run without the lock. Empty: nothing is kept.
+    std::function<void(const RunContext&, const ExportRequest&)> keepRun;
     // Generators by name; the built-in ones when empty.
     QHash<QString, Generator> generators;
 };
