@@ -9,6 +9,7 @@
 // --repeat times (default 3) and its median is compared with the export.
 
 #include "BenchDemo.h"
+#include "BenchExport.h"
 #include "BenchMeasure.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
@@ -27,18 +28,6 @@
 using namespace sigap;
 using sigap::bench::folderBytes;
 
-namespace {
-
-// Answers Yes to the December question and keeps quiet.
-class QuietPort : public ExportPort {
-public:
-    QString last;
-    void message(const QString&, const QString& text, Icon) override { last = text; }
-    bool ask(const QString&, const QString&) override { return true; }
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const bench::DemoArgs args = bench::demoArgs(app.arguments(), 3);
@@ -49,14 +38,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     TDM dm(ini);
     dm.connectCurrent();
-    QuietPort port;
-    ExportRequest request;
-    for (const EntityItem& e : loadEntities(dm, port).items)
-        if (e.code == u"01") request.entityItem = e.item;
-    request.monthItem = monthItems().at(11);
-    request.groups.fill(true);
-    request.orgao = request.unidade = QStringLiteral("1");
-    request.outputFolder = out;
+    bench::QuietPort port;
+    const ExportRequest request = bench::decemberRequest(dm, port, out);
 
     QElapsedTimer t;
     t.start();

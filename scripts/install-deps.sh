@@ -7,7 +7,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   firebird-dev firebird3.0-server-core firebird3.0-utils libfbclient2
   libgtest-dev libgmock-dev googletest
-  poppler-utils
+  poppler-utils zlib1g-dev
   xvfb xauth
 )
 

@@ -59,5 +59,7 @@ int runValidate(const Args& args);
 int runLiquidacoes(const Args& args);
 int runRestos(const Args& args);
 int runTrava(const Args& args);
+int runCompare(const Args& args);
+int runRevisar(const Args& args);
 
 } // namespace sigap::cli

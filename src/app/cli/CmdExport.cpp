@@ -6,6 +6,7 @@
 #include "data/Error.h"
 #include "export/report/LogReport.h"
 #include "export/run/ExportRun.h"
+#include "history/RunKeeper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,6 +177,7 @@ int runExport(const Args& args) {
         req.createOutputFolder = true;
     }
 
+    if (!req.check) req.keepRun = history::runKeeper(dm, history::systemUser());
     const ExportResult result = gerar(dm, port, req);
     if (req.check) printLog(result.log);
     if (!pdf.isEmpty() && result.outcome != ExportResult::Outcome::Refused) {

@@ -3,6 +3,7 @@
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
 #include "db/demo/Demo.h"
+#include "history/HistoryDemo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +98,14 @@ int runDemo(const Args& args) {
     ConsolePort port;
     QList<demo::Fault> faults;
     const QString ini = demo::createInstallation(o, port, &faults);
+    if (args.flag(QStringLiteral("history"))) {
+        const std::unique_ptr<TDM> dm = connectedDataModule(ini);
+        for (const history::SeededChange& c : history::seedHistory(*dm, port))
+            std::fprintf(
+                stderr, "alteração semeada (revisar --entity 01): mês %s, %s, %s, %s: %s → %s\n",
+                qPrintable(c.month), qPrintable(c.file), qPrintable(c.key), qPrintable(c.field),
+                c.before.toUtf8().constData(), c.after.toUtf8().constData());
+    }
     // stdout keeps only the path; where each fault shows goes to stderr.
     for (const demo::Fault& f : faults) {
         const bool restos = f.kind == demo::Fault::Kind::RestosClassification && f.month == 0;

@@ -18,9 +18,9 @@ namespace {
 int dispatch(const QString& command, const QStringList& words) {
     try {
         if (command == QLatin1String("demo"))
-            return runDemo(
-                Args(words, {"ini", "year", "scale"},
-                     {"faults", "log-faults", "cross-faults", "balance-faults", "restos-faults"}));
+            return runDemo(Args(words, {"ini", "year", "scale"},
+                                {"faults", "log-faults", "cross-faults", "balance-faults",
+                                 "restos-faults", "history"}));
         if (command == QLatin1String("paths")) return runPaths(Args(words, {"ini"}, {}));
         if (command == QLatin1String("info")) return runInfo(Args(words, {"ini"}, {}));
         if (command == QLatin1String("export"))
@@ -42,6 +42,9 @@ int dispatch(const QString& command, const QStringList& words) {
             return runRestos(Args(words, {"ini", "pdf"}, {"relatorio"}));
         if (command == QLatin1String("trava"))
             return runTrava(Args(words, {"ini", "mes", "usuario", "chave"}, {"yes"}));
+        if (command == QLatin1String("compare")) return runCompare(Args(words, {"csv"}, {}));
+        if (command == QLatin1String("revisar"))
+            return runRevisar(Args(words, {"ini", "entity", "ate"}, {}));
         throw UsageError{QStringLiteral("comando desconhecido: %1").arg(command)};
     } catch (const UsageError& e) {
         printError(e.message);
@@ -58,7 +61,8 @@ int dispatch(const QString& command, const QStringList& words) {
 int main(int argc, char** argv) {
     // A run stops as "Cancelar" from its very start, never half-way by the
     // default action of a signal.
-    if (argc > 1 && (qstrcmp(argv[1], "export") == 0 || qstrcmp(argv[1], "balancete") == 0))
+    if (argc > 1 && (qstrcmp(argv[1], "export") == 0 || qstrcmp(argv[1], "balancete") == 0 ||
+                     qstrcmp(argv[1], "revisar") == 0))
         catchStopSignals();
     // Only printouts need fonts, hence a (windowless) GUI application.
     bool pdf = false;

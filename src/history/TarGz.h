@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+
+// A run's archive: a tar file (ustar) compressed with gzip, which any
+// system's archiver opens. Written and read here through zlib.
+namespace sigap::history {
+
+struct ArchiveEntry {
+    QString name; // plain file name, no folders
+    QByteArray bytes;
+};
+
+// Streams entries into `path` through the checked whole-file writer: the file
+// appears only once every byte, the flush and the rename succeeded, else the
+// previous state stays (no file, or the old one). Throws sigap::Error.
+class TarGzWriter {
+public:
+    explicit TarGzWriter(const QString& path);
+    ~TarGzWriter();
+    TarGzWriter(const TarGzWriter&) = delete;
+    TarGzWriter& operator=(const TarGzWriter&) = delete;
+
+    void add(const QString& name, const QByteArray& bytes, qint64 modified);
+    void commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Every entry of the archive at `path`. A file that is not a whole archive (cut
+// short, damaged, not gzip or not tar) throws sigap::Error naming it.
+// With `limit` >= 0, stops after that many entries (the manifest comes first).
+QList<ArchiveEntry> readTarGz(const QString& path, int limit = -1);
+
+} // namespace sigap::history
