@@ -6,6 +6,7 @@ pkgs=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   firebird-dev firebird3.0-server-core firebird3.0-utils libfbclient2
+  libssl-dev
   libgtest-dev libgmock-dev googletest
   poppler-utils zlib1g-dev
   xvfb xauth

@@ -65,6 +65,11 @@ struct Fault {
     int entity = 0; // isolated type
 };
 
+// The private key of the demo's representative, under the installation folder
+// and outside sirca.ini (which holds only its public key), so that release
+// keys can be made for the demo with sigap-chave --chave-privada.
+inline constexpr const char* kPrivateKeyFile = "representante/chave-privada.pem";
+
 // The host schema this program relies on, as shipped in the program.
 QString hostSchema();
 

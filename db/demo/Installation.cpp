@@ -1,8 +1,10 @@
 #include "data/CouncillorFile.h"
+#include "data/Crypto.h"
 #include "data/Error.h"
 #include "data/Firebird.h"
 #include "data/IniFile.h"
 #include "data/Paths.h"
+#include "data/SafeFile.h"
 #include "data/SqlScript.h"
 #include "db/demo/BalanceFaults.h"
 #include "db/demo/Councillors.h"
@@ -14,8 +16,9 @@
 #include "db/demo/RestosFaults.h"
 #include "db/demo/Writer.h"
 #include "db/demo/Year.h"
+#include "params/LockRelease.h"
 #include "params/LrfPublications.h"
-#include "params/ReleaseKey.h"
+#include "params/ReleaseRequest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +61,7 @@ private:
     bool done_ = false;
 };
 
-IniFile hostIni(const QString& base, int year) {
+IniFile hostIni(const QString& base, int year, const QByteArray& publicKey = {}) {
     IniFile ini;
     const QString s = QStringLiteral("SIRCA");
     ini.setValue(s, QStringLiteral("Ano"), QString::number(year));
@@ -66,10 +69,11 @@ IniFile hostIni(const QString& base, int year) {
     ini.setValue(s, QStringLiteral("Caminho_Base_Dados"), base);
     ini.setValue(s, QStringLiteral("Diretorio_Servidor"), base);
     ini.setValue(s, QStringLiteral("Servidor"), QString());
-    // The sample's own secret for the lock's release keys (sigap-chave), so
-    // that the release can be tried; a real installation has its representative's.
-    ini.setValue(QString::fromLatin1(params::chave::kSection), QStringLiteral("SegredoLiberacao"),
-                 QStringLiteral("demonstracao-%1").arg(year));
+    // The sample's own representative, so that the release can be tried; a
+    // real installation has its representative's public key.
+    if (!publicKey.isEmpty())
+        ini.setValue(QString::fromLatin1(params::chave::kSection), QStringLiteral("ChavePublica"),
+                     params::chave::textoDaChavePublica(publicKey));
     return ini;
 }
 
@@ -117,7 +121,8 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
     const PathResolver paths(stagedIni);
     const QString current = paths.currentDatabase();
     const QString previous = paths.previousDatabase();
-    for (const QString& existing : {iniPath, current, previous})
+    const QString privateKey = base + QLatin1String(kPrivateKeyFile);
+    for (const QString& existing : {iniPath, current, previous, privateKey})
         if (QFileInfo::exists(existing))
             throw Error(
                 QStringLiteral("A pasta %1 já contém uma instalação do SIRCA (%2).\r"
@@ -184,8 +189,14 @@ QString createInstallation(const Options& options, UserPort& port, QList<Fault>*
         if (faults) *faults = seeded;
     }
 
+    const crypto::KeyPair representative = crypto::generateKeyPair();
+    undo.makePath(QFileInfo(privateKey).path());
+    undo.file(privateKey);
+    saveWhole(privateKey, representative.privatePem,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
     // Written last: a sirca.ini marks a finished installation.
-    hostIni(base, year).save(iniPath);
+    hostIni(base, year, representative.publicKey).save(iniPath);
     progress.finish();
     undo.keep();
     return iniPath;

@@ -54,12 +54,14 @@ QString cannotWrite(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-SafeFile::SafeFile(const QString& path) : file_(path), path_(path) {
+SafeFile::SafeFile(const QString& path, QFileDevice::Permissions permissions)
+    : file_(path), path_(path) {
     // Unbuffered: each write reaches the system at once, so its failure (and
     // errno) is seen at the write that caused it.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Error(cannotWrite(path_, file_.errorString()));
     open_ = true;
+    if (permissions && !file_.setPermissions(permissions)) fail(file_.errorString());
 }
 
 SafeFile::~SafeFile() {
@@ -95,8 +97,8 @@ void SafeFile::fail(const QString& reason) {
     throw Error(cannotWrite(path_, reason.isEmpty() ? QStringLiteral("erro de gravação") : reason));
 }
 
-void saveWhole(const QString& path, QByteArrayView bytes) {
-    SafeFile file(path);
+void saveWhole(const QString& path, QByteArrayView bytes, QFileDevice::Permissions permissions) {
+    SafeFile file(path, permissions);
     file.write(bytes);
     file.commit();
 }

@@ -14,7 +14,9 @@ namespace sigap {
 class SafeFile {
 public:
     // Throws when the temporary file cannot be created (a read-only folder).
-    explicit SafeFile(const QString& path);
+    // Given permissions are set on the temporary file before anything is
+    // written to it, so that a secret is never readable by others.
+    explicit SafeFile(const QString& path, QFileDevice::Permissions permissions = {});
     // A file not committed is discarded.
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;
@@ -36,7 +38,8 @@ private:
 };
 
 // bytes as the whole content of path, through a SafeFile.
-void saveWhole(const QString& path, QByteArrayView bytes);
+void saveWhole(const QString& path, QByteArrayView bytes,
+               QFileDevice::Permissions permissions = {});
 
 // "Não foi possível gravar o arquivo <path>: <reason>".
 QString cannotWrite(const QString& path, const QString& reason);

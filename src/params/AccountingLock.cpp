@@ -45,15 +45,31 @@ bool precisaLiberacao(const Estado& e, QDate nova) {
     return e.travaFinal.isValid() && nova < e.travaFinal;
 }
 
+QString mudanca(const Estado& antes, QDate nova) {
+    return QStringLiteral("NEW:") + texto(nova) + QStringLiteral(", OLD:") + texto(antes.trava);
+}
+
+void audita(db::Transaction& tr, const QString& usuario, const QString& acao,
+            const QString& codigo) {
+    db::Query(tr, QStringLiteral("INSERT INTO LOG (USUARIO, DATA, HORA, ACAO, TIPO, CODIGO) "
+                                 "VALUES (?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?)"))
+        .execute({usuario, acao, QStringLiteral("SIGAP"), codigo});
+}
+
 void aplica(TDM& dm, const Estado& antes, QDate nova, const QString& usuario) {
     db::Transaction tr = dm.startTransaction();
     db::Query(tr, QStringLiteral("UPDATE CADCLI SET TRAVA = ?, TRAVADIARIO = ?"))
         .execute({nova.isValid() ? Value(nova) : Value(), nova.isValid() ? Value(nova) : Value()});
-    db::Query(tr, QStringLiteral("INSERT INTO LOG (USUARIO, DATA, HORA, ACAO, TIPO, CODIGO) "
-                                 "VALUES (?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?)"))
-        .execute(
-            {usuario, QStringLiteral("ALT. TRAVA CONTAB."), QStringLiteral("SIGAP"),
-             QStringLiteral("NEW:") + texto(nova) + QStringLiteral(", OLD:") + texto(antes.trava)});
+    audita(tr, usuario, QStringLiteral("ALT. TRAVA CONTAB."), mudanca(antes, nova));
+    tr.commit();
+}
+
+// The attempt, so that guessing leaves a trace; the key typed is no record's business.
+void auditaRecusa(TDM& dm, const Estado& antes, QDate nova, const QString& usuario,
+                  const QString& id) {
+    db::Transaction tr = dm.startTransaction();
+    audita(tr, usuario, QStringLiteral("CHAVE TRAVA RECUSADA"),
+           mudanca(antes, nova) + QStringLiteral(", ID:") + id);
     tr.commit();
 }
 
@@ -71,13 +87,15 @@ QStringList meses() {
 
 Estado le(TDM& dm) {
     db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
-    db::Query q(tr, QStringLiteral("SELECT TRAVA, TRAVAFINAL, MEXER FROM CADCLI"));
+    db::Query q(tr, QStringLiteral("SELECT TRAVA, TRAVAFINAL, MEXER, CLNT1, CGC FROM CADCLI"));
     q.open();
     if (!q.next()) throw Error(QStringLiteral("Cadastro do cliente (CADCLI) vazio."));
     Estado e;
     e.trava = q.value(0).toDateOrNull();
     e.travaFinal = q.value(1).toDateOrNull();
     e.ano = toInteger(q.value(2).toString().trimmed());
+    e.nome = q.value(3).toString();
+    e.cgc = q.value(4).toString();
     return e;
 }
 
@@ -92,7 +110,7 @@ QDate novaTrava(int mes, int ano) {
 }
 
 Resultado altera(TDM& dm, UserPort& port, int mes, const QString& usuario,
-                 const chave::Settings& chaves, int id, const PedeChave& pedeChave, QDate hoje) {
+                 const chave::Settings& chaves, const PedeChave& pedeChave, QDate hoje) {
     try {
         const Estado e = le(dm);
         const QDate nova = novaTrava(mes, e.ano);
@@ -105,9 +123,16 @@ Resultado altera(TDM& dm, UserPort& port, int mes, const QString& usuario,
                       QStringLiteral("Deseja realmente alterar a data da trava?")))
             return Resultado::Desistiu;
         if (precisaLiberacao(e, nova)) {
-            const std::optional<QString> digitada = pedeChave(id);
+            if (const auto impedimento = chave::impedimento(chaves)) {
+                port.message(QStringLiteral("Atenção"), *impedimento, UserPort::Icon::Error);
+                return Resultado::SemConfiguracao;
+            }
+            const chave::Liberacao liberacao(
+                chaves, chave::Pedido::de(e.nome, e.cgc, e.trava, e.travaFinal, mes, hoje));
+            const std::optional<QString> digitada = pedeChave(liberacao.id());
             if (!digitada) return Resultado::Cancelada;
-            if (!chave::aceita(chaves, id, hoje, *digitada)) {
+            if (!liberacao.aceita(*digitada)) {
+                auditaRecusa(dm, e, nova, usuario, liberacao.id());
                 port.message(QStringLiteral("Atenção"), QStringLiteral("Chave Inválida!!!"),
                              UserPort::Icon::Error);
                 return Resultado::ChaveInvalida;

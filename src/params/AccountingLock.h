@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/UserPort.h"
-#include "params/ReleaseKey.h"
+#include "params/LockRelease.h"
 
 #include <QDate>
 #include <QStringList>
@@ -24,6 +24,8 @@ struct Estado {
     QDate trava;      // null: no lock
     QDate travaFinal; // null: no final lock
     int ano = 0;      // CADCLI.MEXER
+    QString nome;     // CADCLI.CLNT1: the installation, with CGC, for the release key
+    QString cgc;
 };
 
 Estado le(TDM& dm);
@@ -34,21 +36,24 @@ QDate novaTrava(int mes, int ano);
 
 // Going back past the final lock needs the representative's release key: the
 // caller shows the ID and returns what was typed, or nothing when cancelled.
-using PedeChave = std::function<std::optional<QString>(int id)>;
+using PedeChave = std::function<std::optional<QString>(const QString& id)>;
 
 enum class Resultado {
     Alterada,
-    Recusada,      // a refusal of the rules; nothing written
-    Desistiu,      // "No" to the question; nothing written
-    Cancelada,     // the release dialog was cancelled; nothing written
-    ChaveInvalida, // nothing written
-    Falhou,        // the database refused; nothing written
+    Recusada,        // a refusal of the rules; nothing written
+    Desistiu,        // "No" to the question; nothing written
+    Cancelada,       // the release dialog was cancelled; nothing written
+    ChaveInvalida,   // only the audit row of the attempt written
+    SemConfiguracao, // no release key configured, or a setting unusable; nothing written
+    Falhou,          // the database refused; nothing written
 };
 
 // "&Confirmar" of TFrmTrava for the month chosen (0 = remove the lock). The
-// lock and its audit row (user `usuario`) are written in one transaction.
+// lock and its audit row (user `usuario`) are written in one transaction. A
+// refused key leaves an audit row of the attempt, with the request's ID but
+// never the key.
 Resultado altera(TDM& dm, UserPort& port, int mes, const QString& usuario,
-                 const chave::Settings& chaves, int id, const PedeChave& pedeChave,
+                 const chave::Settings& chaves, const PedeChave& pedeChave,
                  QDate hoje = QDate::currentDate());
 
 } // namespace sigap::params::trava

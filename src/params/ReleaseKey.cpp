@@ -1,6 +1,6 @@
 #include "params/ReleaseKey.h"
 
-#include "data/IniFile.h"
+#include "data/Crypto.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -10,23 +10,7 @@ namespace {
 
 constexpr quint64 kModulo = 100000000; // eight digits, easy to read out on the phone
 
-// Compares without stopping at the first difference.
-bool iguais(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 } // namespace
-
-Settings Settings::load(const QString& iniPath) {
-    const IniFile ini = IniFile::load(iniPath);
-    const QString section = QString::fromLatin1(kSection);
-    return {ini.value(section, QStringLiteral("SegredoLiberacao")),
-            ini.value(section, QStringLiteral("ChaveMestra"))};
-}
 
 QString chaveDoDia(const QString& segredo, int id, QDate dia) {
     if (segredo.isEmpty() || id < 0 || id > kMaiorId || !dia.isValid()) return {};
@@ -39,17 +23,21 @@ QString chaveDoDia(const QString& segredo, int id, QDate dia) {
     return QString::number(n % kModulo);
 }
 
-bool aceita(const Settings& settings, int id, QDate dia, const QString& digitada) {
-    const QString chave = digitada.trimmed().toUpper();
-    if (chave.isEmpty()) return false;
-    const QString mestra = settings.chaveMestra.trimmed().toUpper();
-    if (!mestra.isEmpty() && iguais(chave.toUtf8(), mestra.toUtf8())) return true;
-    const QString doDia = chaveDoDia(settings.segredo, id, dia);
+int idAntigo(const QByteArray& pedido) {
+    const QByteArray h = QCryptographicHash::hash(pedido, QCryptographicHash::Sha256);
+    quint32 n = 0;
+    for (int i = 0; i < 4; ++i)
+        n = (n << 8) | static_cast<unsigned char>(h[i]);
+    return int(n % quint32(kMaiorId + 1));
+}
+
+bool confereAntiga(const QString& segredo, int id, QDate dia, const QString& digitada) {
+    const QString doDia = chaveDoDia(segredo, id, dia);
     if (doDia.isEmpty()) return false;
     // A number read out with leading zeros is the same number.
     bool ok = false;
-    const qulonglong numero = chave.toULongLong(&ok);
-    return ok && iguais(QByteArray::number(numero), doDia.toLatin1());
+    const qulonglong numero = digitada.trimmed().toULongLong(&ok);
+    return ok && crypto::equalInConstantTime(QByteArray::number(numero), doDia.toLatin1());
 }
 
 } // namespace sigap::params::chave

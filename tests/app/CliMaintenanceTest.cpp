@@ -136,9 +136,118 @@ TEST(CliMaintenance, TravaRefusesAndMovesTheLockBack) {
     EXPECT_EQ(test::sigap({"trava", "--ini", ini, "--mes", "04", "--yes"}).exitCode, 2);
 }
 
-// Past the final lock: the command shows the ID, the representative's tool
-// gives the key for it, and the same command with that key goes through.
+// Past the final lock: the command shows the ID, the representative signs it
+// with the private key only he keeps, and the same command with that key goes
+// through. Nothing in sirca.ini makes a key.
 TEST(CliMaintenance, TravaPastTheFinalLockWithTheRepresentativesKey) {
+    TestInstallation inst(QString::fromUtf8(kBase));
+    change(inst, "update CADCLI set TRAVA = '2011-04-30', TRAVADIARIO = '2011-04-30'");
+    const QString ini = inst.iniPath();
+    const QStringList args = {"trava", "--ini", ini, "--usuario", "ana", "--mes", "03", "--yes"};
+
+    // No key setting: said so, and where to set it.
+    CliRun r = test::sigap(args);
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Nenhuma chave de liberação da trava está configurada"));
+    EXPECT_TRUE(r.err.contains("ChavePublica, na seção [SIGAP_TRAVA] do " + ini));
+
+    // The representative's key pair: the private key readable by him alone,
+    // never replaced by a second run.
+    const QString keys = inst.dir() + "/representante";
+    CliRun tool = test::run(SIGAP_CHAVE_PATH, {"--gerar-par", keys});
+    ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
+    const QString privateKey = keys + "/chave-privada.pem";
+    EXPECT_EQ(QFile::permissions(privateKey) & 0x0fff, QFile::ReadOwner | QFile::WriteOwner);
+    const QString line = tool.out.trimmed();
+    ASSERT_TRUE(line.startsWith("ChavePublica=")) << line.toStdString();
+    QFile pub(keys + "/chave-publica.txt");
+    ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pub.readAll(), "[SIGAP_TRAVA]\r\n" + line.toLatin1() + "\r\n");
+    QFile pem(privateKey);
+    ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+    const QByteArray pemBefore = pem.readAll();
+    EXPECT_EQ(test::run(SIGAP_CHAVE_PATH, {"--gerar-par", keys}).exitCode, 3);
+    pem.seek(0);
+    EXPECT_EQ(pem.readAll(), pemBefore);
+    const QString other = inst.dir() + "/outro";
+    ASSERT_EQ(test::run(SIGAP_CHAVE_PATH, {"--gerar-par", other}).exitCode, 0);
+
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    // An old secret left behind counts no more.
+    f.write("[SIGAP_TRAVA]\r\n" + line.toLatin1() + "\r\nSegredoLiberacao=segredo\r\n");
+    f.close();
+
+    r = test::sigap(args);
+    EXPECT_EQ(r.exitCode, 4);
+    const QRegularExpressionMatch id =
+        QRegularExpression("ID de Liberação da Trava SIGAP: ([0-9A-Z-]{29}) ").match(r.err);
+    ASSERT_TRUE(id.hasMatch()) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("SegredoLiberacao não vale mais"));
+    EXPECT_EQ(value(inst, "select TRAVA from CADCLI"), "30/04/2011");
+
+    // Signed from the ID alone, which says what it releases.
+    tool = test::run(SIGAP_CHAVE_PATH, {"--chave-privada", privateKey, id.captured(1)});
+    ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
+    EXPECT_TRUE(tool.err.contains("Instalação: CNPJ 04.000.000/0001-00"));
+    EXPECT_TRUE(tool.err.contains("Trava atual: 30/04/2011\nTrava final: 30/04/2011\nPedido: "
+                                  "trava no mês 03"));
+    const QString key = tool.out.trimmed();
+    ASSERT_FALSE(key.isEmpty());
+    const CliRun second = test::run(
+        SIGAP_CHAVE_PATH, {"--chave-privada", other + "/chave-privada.pem", id.captured(1)});
+    ASSERT_EQ(second.exitCode, 0);
+
+    // Refused keys: each leaves its attempt in LOG, without the key.
+    for (const QString& wrong : {QStringLiteral("1"), second.out.trimmed()}) {
+        r = test::sigap(args + QStringList{"--chave", wrong});
+        EXPECT_EQ(r.exitCode, 4);
+        EXPECT_TRUE(r.err.contains("Chave Inválida!!!"));
+    }
+    EXPECT_EQ(value(inst, "select count(*) from LOG where ACAO = 'CHAVE TRAVA RECUSADA' and "
+                          "CODIGO = 'NEW:31/03/2011, OLD:30/04/2011, ID:" +
+                              id.captured(1) + "'"),
+              "2");
+    EXPECT_EQ(value(inst, "select count(*) from LOG where CODIGO containing '" +
+                              second.out.trimmed().left(20) + "'"),
+              "0");
+
+    r = test::sigap(args + QStringList{"--chave", key.toLower().replace('-', ' ')});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(key, Qt::CaseInsensitive));
+    EXPECT_FALSE(r.out.contains(key, Qt::CaseInsensitive));
+    EXPECT_EQ(value(inst, "select TRAVA from CADCLI"), "31/03/2011");
+
+    // A mistyped ID is caught before anything is signed; a missing key file is named.
+    QString typo = id.captured(1);
+    typo[3] = typo[3] == u'7' ? u'8' : u'7';
+    EXPECT_EQ(test::run(SIGAP_CHAVE_PATH, {"--chave-privada", privateKey, typo}).exitCode, 2);
+    tool = test::run(SIGAP_CHAVE_PATH, {"--chave-privada", keys + "/falta.pem", id.captured(1)});
+    EXPECT_EQ(tool.exitCode, 3);
+    EXPECT_TRUE(tool.err.contains("falta.pem"));
+    EXPECT_EQ(test::run(SIGAP_CHAVE_PATH, {"--chave-privada", ini, id.captured(1)}).exitCode, 3);
+}
+
+// The master key goes in through standard input and comes out only as its hash.
+TEST(CliMaintenance, ChaveHashesTheMasterKey) {
+    const QByteArray master = "mestra-do-representante";
+    CliRun tool = test::run(SIGAP_CHAVE_PATH, {"--hash-mestra"}, master + "\n");
+    ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
+    const QString line = tool.out.trimmed();
+    EXPECT_TRUE(line.startsWith("ChaveMestraHash=pbkdf2-sha256$600000$")) << line.toStdString();
+    EXPECT_FALSE((tool.out + tool.err).contains(QString::fromLatin1(master), Qt::CaseInsensitive));
+    tool = test::run(SIGAP_CHAVE_PATH, {"--hash-mestra"}, "curta\n");
+    EXPECT_EQ(tool.exitCode, 2);
+    EXPECT_TRUE(tool.out.isEmpty());
+    EXPECT_EQ(test::run(SIGAP_CHAVE_PATH, {"--hash-mestra"}).exitCode, 2);
+    // Never from the command line, where others can read it.
+    EXPECT_EQ(test::run(SIGAP_CHAVE_PATH, {"--hash-mestra", QString::fromLatin1(master)}).exitCode,
+              2);
+}
+
+// An installation that has not moved: the numeric ID, the shared secret's key,
+// and a notice of how to move.
+TEST(CliMaintenance, TravaOfTheOldFormStillWorks) {
     TestInstallation inst(QString::fromUtf8(kBase));
     change(inst, "update CADCLI set TRAVA = '2011-04-30', TRAVADIARIO = '2011-04-30'");
     const QString ini = inst.iniPath();
@@ -155,8 +264,9 @@ TEST(CliMaintenance, TravaPastTheFinalLockWithTheRepresentativesKey) {
 
     CliRun r = test::sigap(args);
     EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.err.count("forma antiga da chave de liberação (SegredoLiberacao)"), 1);
     const QRegularExpressionMatch id =
-        QRegularExpression("ID de Liberação da Trava SIGAP: (\\d+)").match(r.err);
+        QRegularExpression("ID de Liberação da Trava SIGAP: (\\d+) ").match(r.err);
     ASSERT_TRUE(id.hasMatch()) << r.err.toStdString();
     EXPECT_EQ(value(inst, "select TRAVA from CADCLI"), "30/04/2011");
 

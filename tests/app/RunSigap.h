@@ -12,9 +12,12 @@ struct CliRun {
     QString err;
 };
 
-inline CliRun run(const QString& program, const QStringList& args) {
+// `input` is all the program reads from its standard input.
+inline CliRun run(const QString& program, const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(300000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};

@@ -8,9 +8,12 @@
 #include "params/AccountingLock.h"
 #include "params/FinancialDocTypes.h"
 #include "params/LiquidationNumbering.h"
+#include "params/ReleaseRequest.h"
 #include "params/RestosMaintenance.h"
 #include "params/RestosProblems.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace sigap;
@@ -55,6 +58,21 @@ TEST_F(DemoTest, TheMaintenanceWindowsHaveWorkButNoFault) {
     const params::trava::Estado lock = params::trava::le(dm);
     EXPECT_EQ(lock.trava, QDate(lock.ano, 12, 31));
     EXPECT_EQ(lock.travaFinal, QDate(lock.ano, 11, 30));
+    // The demo's own representative: sirca.ini holds only the public key, the
+    // private key sits beside it, readable by its owner alone.
+    const params::chave::Settings keys = params::chave::Settings::load(demo_->ini);
+    EXPECT_TRUE(keys.segredo.isEmpty());
+    EXPECT_TRUE(keys.chaveMestra.isEmpty());
+    EXPECT_FALSE(params::chave::impedimento(keys));
+    const QString privateKey =
+        QFileInfo(demo_->ini).dir().filePath(QLatin1String(demo::kPrivateKeyFile));
+    EXPECT_EQ(QFile::permissions(privateKey) & 0x0fff, QFile::ReadOwner | QFile::WriteOwner);
+    QFile pem(privateKey);
+    ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+    const params::chave::Pedido request = params::chave::Pedido::de(
+        lock.nome, lock.cgc, lock.trava, lock.travaFinal, 10, QDate::currentDate());
+    EXPECT_TRUE(params::chave::Liberacao(keys, request)
+                    .aceita(params::chave::assina(pem.readAll(), request)));
 
     // Movements of every kind but the apportionments, which a file reads,
     // wait for their document type.

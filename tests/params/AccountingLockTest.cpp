@@ -1,8 +1,10 @@
 #include "params/AccountingLock.h"
 #include "data/DataModule.h"
+#include "params/MasterKey.h"
 #include "params/QtPrinting.h"
 #include "params/ReleaseKey.h"
 #include "support/HostInstallation.h"
+#include "support/Representative.h"
 #include "support/ScriptedPort.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,7 @@ using sigap::test::ScriptedPort;
 namespace {
 
 const QDate kHoje(2024, 6, 14);
-const int kId = 4711;
-const chave::Settings kChaves{QStringLiteral("segredo do representante"), QStringLiteral("MESTRA")};
+const QString kMestra = QStringLiteral("MESTRA-DO-REPRESENTANTE");
 
 const QString kSuperior = QStringLiteral(
     "TRAVA NÃO PODE SER ALTERADA PARA MÊS SUPERIOR \rA trava só pode ser alterada para uma data "
@@ -65,9 +66,23 @@ protected:
         return out;
     }
 
+    // The request the installation makes today for `mes`, as the representative signs it.
+    chave::Pedido pedido(int mes, QDate dia = kHoje) {
+        const trava::Estado e = trava::le(dm);
+        return chave::Pedido::de(e.nome, e.cgc, e.trava, e.travaFinal, mes, dia);
+    }
+
     HostInstallation inst{{.previousYear = false}};
     TDM dm{inst.iniPath()};
     ScriptedPort port;
+    test::Representative rep;
+    chave::Settings chaves = [this] {
+        chave::Settings s;
+        s.iniPath = inst.iniPath();
+        s.chavePublica = rep.publicKey();
+        s.chaveMestraHash = chave::hashMestra(kMestra, chave::kMinimoIteracoes);
+        return s;
+    }();
 };
 
 TEST_F(AccountingLock, MonthList) {
@@ -83,14 +98,16 @@ TEST_F(AccountingLock, MonthList) {
 
 TEST_F(AccountingLock, EveryCaseOfTheRules) {
     using R = trava::Resultado;
-    const std::optional<QString> nenhuma; // the release dialog must not open
+    // What is typed in the release dialog; Nenhuma: "Cancelar", or no dialog.
+    enum class Chave { Nenhuma, Assinada, DeOntem, DeOutroPedido, DeOutroPar, Mestra, Errada };
+    const test::Representative outro;
     const struct Case {
         const char* label;
         QDate trava, travaFinal;
         int mes;
         QList<bool> answers;
-        bool dialog;                // the release dialog opens
-        std::optional<QString> key; // typed there; none: "Cancelar"
+        bool dialog; // the release dialog opens
+        Chave key;
         R result;
         QString title, text; // the last message
         QString after;       // TRAVA afterwards
@@ -101,7 +118,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          4,
          {true},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Alterada,
          "Atenção",
          "Trava alterada! Boa sorte!",
@@ -112,7 +129,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          3,
          {},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Recusada,
          "Atenção",
          kMaisDeUm,
@@ -123,7 +140,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          5,
          {},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Recusada,
          "OPERAÇÃO CANCELADA",
          kSuperior,
@@ -134,7 +151,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          6,
          {},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Recusada,
          "OPERAÇÃO CANCELADA",
          kSuperior,
@@ -145,7 +162,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          0,
          {},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Recusada,
          "Atenção",
          kRetirar,
@@ -156,7 +173,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          3,
          {},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Recusada,
          "OPERAÇÃO CANCELADA",
          kSuperior,
@@ -167,7 +184,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          4,
          {false},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Desistiu,
          "Atenção",
          "Deseja realmente alterar a data da trava?",
@@ -178,7 +195,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          0,
          {true},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Alterada,
          "Atenção",
          "Trava alterada! Boa sorte!",
@@ -189,29 +206,18 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          4,
          {true},
          false,
-         nenhuma,
+         Chave::Nenhuma,
          R::Alterada,
          "Atenção",
          "Trava alterada! Boa sorte!",
          "30/04/2024"},
-        {"before the final lock, key of the day",
+        {"before the final lock, the representative's key",
          d(5, 31),
          d(5, 31),
          4,
          {true},
          true,
-         chave::chaveDoDia(kChaves.segredo, kId, kHoje),
-         R::Alterada,
-         "Atenção",
-         "Trava alterada! Boa sorte!",
-         "30/04/2024"},
-        {"read out with leading zeros",
-         d(5, 31),
-         d(5, 31),
-         4,
-         {true},
-         true,
-         "000" + chave::chaveDoDia(kChaves.segredo, kId, kHoje),
+         Chave::Assinada,
          R::Alterada,
          "Atenção",
          "Trava alterada! Boa sorte!",
@@ -222,29 +228,40 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          4,
          {true},
          true,
-         QStringLiteral(" mestra "),
+         Chave::Mestra,
          R::Alterada,
          "Atenção",
          "Trava alterada! Boa sorte!",
          "30/04/2024"},
-        {"key of another ID",
-         d(5, 31),
-         d(5, 31),
-         4,
-         {true},
-         true,
-         chave::chaveDoDia(kChaves.segredo, kId + 1, kHoje),
-         R::ChaveInvalida,
-         "Atenção",
-         "Chave Inválida!!!",
-         "31/05/2024"},
         {"key of another day",
          d(5, 31),
          d(5, 31),
          4,
          {true},
          true,
-         chave::chaveDoDia(kChaves.segredo, kId, kHoje.addDays(-1)),
+         Chave::DeOntem,
+         R::ChaveInvalida,
+         "Atenção",
+         "Chave Inválida!!!",
+         "31/05/2024"},
+        {"key of another request",
+         d(5, 31),
+         d(5, 31),
+         4,
+         {true},
+         true,
+         Chave::DeOutroPedido,
+         R::ChaveInvalida,
+         "Atenção",
+         "Chave Inválida!!!",
+         "31/05/2024"},
+        {"key of a second key pair",
+         d(5, 31),
+         d(5, 31),
+         4,
+         {true},
+         true,
+         Chave::DeOutroPar,
          R::ChaveInvalida,
          "Atenção",
          "Chave Inválida!!!",
@@ -255,7 +272,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          4,
          {true},
          true,
-         nenhuma,
+         Chave::Nenhuma,
          R::Cancelada,
          "Atenção",
          "Deseja realmente alterar a data da trava?",
@@ -266,7 +283,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          0,
          {true},
          true,
-         QStringLiteral("MESTRA"),
+         Chave::Mestra,
          R::Alterada,
          "Atenção",
          "Trava alterada! Boa sorte!",
@@ -277,7 +294,7 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
          0,
          {true},
          true,
-         QStringLiteral("123"),
+         Chave::Errada,
          R::ChaveInvalida,
          "Atenção",
          "Chave Inválida!!!",
@@ -288,43 +305,102 @@ TEST_F(AccountingLock, EveryCaseOfTheRules) {
         locks(c.trava, c.travaFinal);
         port.shown.clear();
         port.answer(c.answers);
-        int asked = -1;
-        const auto pede = [&](int id) {
+        const chave::Pedido esperado = pedido(c.mes);
+        std::optional<QString> key;
+        switch (c.key) {
+        case Chave::Nenhuma:
+            break;
+        case Chave::Assinada:
+            key = rep.sign(esperado);
+            break;
+        case Chave::DeOntem:
+            key = rep.sign(pedido(c.mes, kHoje.addDays(-1)));
+            break;
+        case Chave::DeOutroPedido:
+            key = rep.sign(pedido(c.mes - 1));
+            break;
+        case Chave::DeOutroPar:
+            key = outro.sign(esperado);
+            break;
+        case Chave::Mestra:
+            key = QStringLiteral(" ") + kMestra.toLower() + QStringLiteral(" ");
+            break;
+        case Chave::Errada:
+            key = QStringLiteral("123");
+            break;
+        }
+        QString asked;
+        const auto pede = [&](const QString& id) {
             asked = id;
-            return c.key;
+            return key;
         };
-        EXPECT_EQ(trava::altera(dm, port, c.mes, "maria", kChaves, kId, pede, kHoje), c.result);
-        EXPECT_EQ(asked, c.dialog ? kId : -1);
+        EXPECT_EQ(trava::altera(dm, port, c.mes, "maria", chaves, pede, kHoje), c.result);
+        // The ID carries the request as the representative signs it.
+        EXPECT_EQ(asked, c.dialog ? esperado.id() : QString());
         ASSERT_FALSE(port.shown.isEmpty());
         EXPECT_EQ(port.shown.last().title, c.title);
         EXPECT_EQ(port.shown.last().text, c.text);
         EXPECT_EQ(stored("TRAVA"), c.after);
         EXPECT_EQ(stored("TRAVADIARIO"), c.after); // set together
-        const bool changed = c.result == R::Alterada;
         const QString old = c.trava.isValid() ? c.trava.toString("dd/MM/yyyy") : "SEM TRAVA";
         const QString now = c.after == u"-" ? QStringLiteral("SEM TRAVA") : c.after;
-        EXPECT_EQ(audit(), changed ? QStringList{"maria|ALT. TRAVA CONTAB.|SIGAP|NEW:" + now +
-                                                 ", OLD:" + old}
-                                   : QStringList());
+        const QString pedida = trava::novaTrava(c.mes, 2024).isValid()
+                                   ? trava::novaTrava(c.mes, 2024).toString("dd/MM/yyyy")
+                                   : QStringLiteral("SEM TRAVA");
+        // A refused key leaves the attempt in the audit log, never the key.
+        EXPECT_EQ(audit(),
+                  c.result == R::Alterada
+                      ? QStringList{"maria|ALT. TRAVA CONTAB.|SIGAP|NEW:" + now + ", OLD:" + old}
+                  : c.result == R::ChaveInvalida
+                      ? QStringList{"maria|CHAVE TRAVA RECUSADA|SIGAP|NEW:" + pedida +
+                                    ", OLD:" + old + ", ID:" + esperado.id()}
+                      : QStringList());
         // What was typed is never repeated to the user.
-        if (c.key && c.key->trimmed().size() > 2) {
+        if (key && key->trimmed().size() > 2) {
             for (const auto& s : port.shown)
-                EXPECT_FALSE(s.text.contains(c.key->trimmed(), Qt::CaseInsensitive));
+                EXPECT_FALSE(s.text.contains(key->trimmed(), Qt::CaseInsensitive));
         }
     }
 }
 
-TEST_F(AccountingLock, WithoutSettingsNoKeyReleases) {
+// No key setting at all: said so, with where to set it, before any key is asked.
+TEST_F(AccountingLock, WithoutSettingsTheUserIsToldWhereToSetTheKey) {
     locks(d(5, 31), d(5, 31));
-    for (const QString& typed :
-         {chave::chaveDoDia(kChaves.segredo, kId, kHoje), QStringLiteral("MESTRA"), QString()}) {
-        port.answer({true});
-        EXPECT_EQ(trava::altera(
-                      dm, port, 4, "maria", chave::Settings{}, kId,
-                      [&](int) { return std::optional<QString>(typed); }, kHoje),
-                  trava::Resultado::ChaveInvalida);
-    }
+    chave::Settings nenhuma;
+    nenhuma.iniPath = inst.iniPath();
+    port.answer({true});
+    bool asked = false;
+    EXPECT_EQ(trava::altera(
+                  dm, port, 4, "maria", nenhuma,
+                  [&](const QString&) {
+                      asked = true;
+                      return std::optional<QString>(QStringLiteral("MESTRA"));
+                  },
+                  kHoje),
+              trava::Resultado::SemConfiguracao);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(port.shown.last().text, *chave::impedimento(nenhuma));
+    EXPECT_TRUE(port.shown.last().text.contains(inst.iniPath()));
     EXPECT_EQ(stored("TRAVA"), "31/05/2024");
+    EXPECT_TRUE(audit().isEmpty());
+}
+
+// An installation of the old form: the numeric ID and its key of the day.
+TEST_F(AccountingLock, TheOldFormStillReleases) {
+    locks(d(5, 31), d(5, 31));
+    chave::Settings antiga;
+    antiga.iniPath = inst.iniPath();
+    antiga.segredo = QStringLiteral("segredo compartilhado");
+    port.answer({true});
+    EXPECT_EQ(trava::altera(
+                  dm, port, 4, "maria", antiga,
+                  [&](const QString& id) {
+                      return std::optional<QString>(
+                          chave::chaveDoDia(antiga.segredo, id.toInt(), kHoje));
+                  },
+                  kHoje),
+              trava::Resultado::Alterada);
+    EXPECT_EQ(stored("TRAVA"), "30/04/2024");
 }
 
 // The lock and its audit row go together: a refused audit row leaves the
@@ -335,25 +411,22 @@ TEST_F(AccountingLock, LockAndAuditRowCommitTogether) {
     inst.execute("CREATE TRIGGER LOG_BI2 FOR LOG BEFORE INSERT POSITION 5 AS BEGIN IF "
                  "(NEW.USUARIO = 'bloqueado') THEN EXCEPTION EX_LOG; END");
     port.answer({true});
-    EXPECT_EQ(trava::altera(dm, port, 4, "bloqueado", kChaves, kId, {}, kHoje),
-              trava::Resultado::Falhou);
+    EXPECT_EQ(trava::altera(dm, port, 4, "bloqueado", chaves, {}, kHoje), trava::Resultado::Falhou);
     EXPECT_EQ(stored("TRAVA"), "31/05/2024");
     EXPECT_EQ(stored("TRAVADIARIO"), "31/05/2024");
     EXPECT_TRUE(port.shown.last().text.contains(QStringLiteral("Auditoria indisponível")));
     EXPECT_TRUE(audit().isEmpty());
 
     port.answer({true});
-    EXPECT_EQ(trava::altera(dm, port, 4, "d'Ávila", kChaves, kId, {}, kHoje),
-              trava::Resultado::Alterada);
+    EXPECT_EQ(trava::altera(dm, port, 4, "d'Ávila", chaves, {}, kHoje), trava::Resultado::Alterada);
     EXPECT_EQ(audit(), QStringList{"d'Ávila|ALT. TRAVA CONTAB.|SIGAP|NEW:30/04/2024, "
                                    "OLD:31/05/2024"});
 }
 
-TEST(ReleaseKey, DerivedFromIdDayAndSecret) {
+TEST(ReleaseKey, TheOldFormDerivesFromIdDayAndSecret) {
     const QString k = chave::chaveDoDia("s", 12, kHoje);
     EXPECT_FALSE(k.isEmpty());
     EXPECT_LE(k.size(), 8);
-    EXPECT_EQ(k.toULongLong() < 100000000ULL, true);
     EXPECT_EQ(chave::chaveDoDia("s", 12, kHoje), k); // the tool and the dialog agree
     EXPECT_NE(chave::chaveDoDia("s", 13, kHoje), k);
     EXPECT_NE(chave::chaveDoDia("s", 12, kHoje.addDays(1)), k);
@@ -362,24 +435,26 @@ TEST(ReleaseKey, DerivedFromIdDayAndSecret) {
     EXPECT_TRUE(chave::chaveDoDia("s", -1, kHoje).isEmpty());
     EXPECT_TRUE(chave::chaveDoDia("s", chave::kMaiorId + 1, kHoje).isEmpty());
     EXPECT_FALSE(chave::chaveDoDia("s", chave::kMaiorId, kHoje).isEmpty());
-
-    const chave::Settings soSegredo{"s", {}};
-    EXPECT_TRUE(chave::aceita(soSegredo, 12, kHoje, k));
-    EXPECT_FALSE(chave::aceita(soSegredo, 12, kHoje, k + "1"));
-    EXPECT_FALSE(chave::aceita(soSegredo, 12, kHoje, "ABC"));
-    EXPECT_FALSE(chave::aceita(soSegredo, 12, kHoje, {}));
+    EXPECT_TRUE(chave::confereAntiga("s", 12, kHoje, k));
+    EXPECT_FALSE(chave::confereAntiga("s", 12, kHoje, k + "1"));
+    EXPECT_FALSE(chave::confereAntiga("s", 12, kHoje, "ABC"));
+    EXPECT_FALSE(chave::confereAntiga("s", 12, kHoje, {}));
+    EXPECT_FALSE(chave::confereAntiga({}, 12, kHoje, k));
 }
 
 TEST(ReleaseKey, SettingsComeFromTheirOwnSectionOfSircaIni) {
     HostInstallation inst{{.previousYear = false}};
-    EXPECT_TRUE(chave::Settings::load(inst.iniPath()).segredo.isEmpty());
-    QFile f(inst.iniPath());
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write("\r\n[SIGAP_TRAVA]\r\nSegredoLiberacao=abc\r\nChaveMestra=XYZW\r\n");
-    f.close();
+    const chave::Settings vazio = chave::Settings::load(inst.iniPath());
+    EXPECT_FALSE(vazio.algumaChave());
+    EXPECT_EQ(vazio.iniPath, inst.iniPath());
+    ASSERT_TRUE(test::appendToIni(inst.iniPath(), "\r\n[SIGAP_TRAVA]\r\nSegredoLiberacao=abc\r\n"
+                                                  "ChaveMestra=XYZW\r\nChavePublica=AB CD\r\n"
+                                                  "ChaveMestraHash=pbkdf2-sha256$1$x$y\r\n"));
     const chave::Settings s = chave::Settings::load(inst.iniPath());
     EXPECT_EQ(s.segredo, "abc");
     EXPECT_EQ(s.chaveMestra, "XYZW");
+    EXPECT_EQ(s.chavePublica, "AB CD");
+    EXPECT_EQ(s.chaveMestraHash, "pbkdf2-sha256$1$x$y");
 }
 
 } // namespace

@@ -4,28 +4,7 @@
 #include "data/DataModule.h"
 #include "params/AccountingLock.h"
 
-#include <QCryptographicHash>
-
 namespace sigap::cli {
-namespace {
-
-// The command line cannot hold a dialog open while the representative works
-// out the key: its ID stays the same for the same change on the same day, so
-// that the key asked for after a first run serves the next one.
-int idDoPedido(const params::trava::Estado& e, int mes, QDate hoje) {
-    const QByteArray pedido =
-        QStringLiteral("%1|%2|%3|%4")
-            .arg(e.trava.toString(Qt::ISODate), e.travaFinal.toString(Qt::ISODate),
-                 QString::number(mes), hoje.toString(Qt::ISODate))
-            .toUtf8();
-    const QByteArray h = QCryptographicHash::hash(pedido, QCryptographicHash::Sha256);
-    quint32 n = 0;
-    for (int i = 0; i < 4; ++i)
-        n = (n << 8) | static_cast<unsigned char>(h[i]);
-    return int(n % quint32(params::chave::kMaiorId + 1));
-}
-
-} // namespace
 
 int runTrava(const Args& args) {
     if (!args.positional().isEmpty())
@@ -40,25 +19,27 @@ int runTrava(const Args& args) {
 
     const std::unique_ptr<TDM> dm = connectedDataModule(args.iniPath());
     const QDate hoje = QDate::currentDate();
-    const int id = idDoPedido(params::trava::le(*dm), mes, hoje);
     ConsolePort port(stderr, args.flag(QStringLiteral("yes")));
-    const auto pedeChave = [&](int pedido) -> std::optional<QString> {
+    const params::chave::Settings chaves = params::chave::Settings::load(dm->iniPath());
+    params::chave::avisaUmaVez(port, chaves);
+    // The command line cannot hold a dialog open while the representative
+    // works out the key: the ID stays the same for the same change on the same
+    // day, so the key asked for after a first run serves the next one.
+    const auto pedeChave = [&](const QString& pedido) -> std::optional<QString> {
         if (!chave.isEmpty()) return chave;
         port.message(QStringLiteral("Autorização de Liberação da Trava SIGAP"),
                      QStringLiteral("ID de Liberação da Trava SIGAP: %1 (%2)\rInforme a chave "
                                     "com --chave. Entre em contato com seu representante !!!")
-                         .arg(pedido)
-                         .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))),
+                         .arg(pedido, hoje.toString(QStringLiteral("dd/MM/yyyy"))),
                      UserPort::Icon::Warning);
         return std::nullopt;
     };
     using params::trava::Resultado;
-    switch (params::trava::altera(*dm, port, mes, usuario,
-                                  params::chave::Settings::load(dm->iniPath()), id, pedeChave,
-                                  hoje)) {
+    switch (params::trava::altera(*dm, port, mes, usuario, chaves, pedeChave, hoje)) {
     case Resultado::Alterada:
         return Ok;
     case Resultado::Falhou:
+    case Resultado::SemConfiguracao:
         return ConfigOrDatabase;
     case Resultado::Recusada:
     case Resultado::Desistiu:
