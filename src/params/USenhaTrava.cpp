@@ -12,12 +12,13 @@
 
 namespace sigap {
 
-TFrmSenhaTrava::TFrmSenhaTrava(int id, QDate hoje, QWidget* parent) : QDialog(parent) {
+TFrmSenhaTrava::TFrmSenhaTrava(const QString& id, QDate hoje, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Autorização de Liberação da Trava SIGAP"));
     auto* heading = new TitlePanel(QStringLiteral("Autorização de Liberação da Trava SIGAP"), this);
 
-    auto* idLabel =
-        new QLabel(QStringLiteral("ID de Liberação da Trava SIGAP: ") + QString::number(id), this);
+    auto* idLabel = new QLabel(QStringLiteral("ID de Liberação da Trava SIGAP: ") + id, this);
+    // Read out on the phone or copied into a message to the representative.
+    idLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont bold = idLabel->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
@@ -28,7 +29,8 @@ TFrmSenhaTrava::TFrmSenhaTrava(int id, QDate hoje, QWidget* parent) : QDialog(pa
 
     chave_ = new QLineEdit(this);
     chave_->setEchoMode(QLineEdit::Password);
-    chave_->setMaxLength(30);
+    // The signed key is 103 characters, pasted with its hyphens, spaces or line breaks.
+    chave_->setMaxLength(400);
     // Typed in upper case, as the host's key field.
     connect(chave_, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int pos = chave_->cursorPosition();

@@ -12,7 +12,7 @@ namespace sigap {
 class TFrmSenhaTrava : public QDialog {
     Q_OBJECT
 public:
-    TFrmSenhaTrava(int id, QDate hoje, QWidget* parent = nullptr);
+    TFrmSenhaTrava(const QString& id, QDate hoje, QWidget* parent = nullptr);
 
     // What was typed (upper case); read only after "Liberar".
     QString chave() const;

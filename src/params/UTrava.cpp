@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QVBoxLayout>
 
 namespace sigap {
@@ -27,7 +26,7 @@ TFrmTrava::TFrmTrava(TDM& dm, UserPort& port, QString usuario, QWidget* parent)
     connect(confirmar_, &QPushButton::clicked, this, &TFrmTrava::confirmarClick);
     connect(fechar_, &QPushButton::clicked, this, &QDialog::close);
 
-    pedeChave_ = [this](int id) -> std::optional<QString> {
+    pedeChave_ = [this](const QString& id) -> std::optional<QString> {
         TFrmSenhaTrava senha(id, QDate::currentDate(), this);
         if (senha.exec() != QDialog::Accepted) return std::nullopt;
         return senha.chave();
@@ -43,6 +42,12 @@ TFrmTrava::TFrmTrava(TDM& dm, UserPort& port, QString usuario, QWidget* parent)
     resize(420, 180);
 
     mostraTrava();
+    // Once in the program's run: an installation of the old key form is told how to move.
+    try {
+        params::chave::avisaUmaVez(port_, params::chave::Settings::load(dm_.iniPath()));
+    } catch (const Error& e) {
+        port_.message(QStringLiteral("Erro"), e.message(), UserPort::Icon::Error);
+    }
 }
 
 void TFrmTrava::mostraTrava() {
@@ -54,11 +59,9 @@ void TFrmTrava::mostraTrava() {
 }
 
 void TFrmTrava::confirmarClick() {
-    // Any of 0 to 999998: a key is good for one ID on one day.
-    const int id = int(QRandomGenerator::global()->bounded(params::chave::kMaiorId + 1));
     const auto resultado =
         params::trava::altera(dm_, port_, meses_->currentIndex(), usuario_,
-                              params::chave::Settings::load(dm_.iniPath()), id, pedeChave_);
+                              params::chave::Settings::load(dm_.iniPath()), pedeChave_);
     if (resultado == params::trava::Resultado::Cancelada) mostraTrava();
 }
 

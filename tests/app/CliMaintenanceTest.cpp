@@ -157,7 +157,8 @@ TEST(CliMaintenance, TravaPastTheFinalLockWithTheRepresentativesKey) {
     CliRun tool = test::run(SIGAP_CHAVE_PATH, {"--gerar-par", keys});
     ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
     const QString privateKey = keys + "/chave-privada.pem";
-    EXPECT_EQ(QFile::permissions(privateKey) & 0x0fff, QFile::ReadOwner | QFile::WriteOwner);
+    // Owner, group and others (the user bits repeat the owner's).
+    EXPECT_EQ(QFile::permissions(privateKey) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     const QString line = tool.out.trimmed();
     ASSERT_TRUE(line.startsWith("ChavePublica=")) << line.toStdString();
     QFile pub(keys + "/chave-publica.txt");

@@ -66,7 +66,8 @@ TEST_F(DemoTest, TheMaintenanceWindowsHaveWorkButNoFault) {
     EXPECT_FALSE(params::chave::impedimento(keys));
     const QString privateKey =
         QFileInfo(demo_->ini).dir().filePath(QLatin1String(demo::kPrivateKeyFile));
-    EXPECT_EQ(QFile::permissions(privateKey) & 0x0fff, QFile::ReadOwner | QFile::WriteOwner);
+    // Owner, group and others (the user bits repeat the owner's).
+    EXPECT_EQ(QFile::permissions(privateKey) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     QFile pem(privateKey);
     ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
     const params::chave::Pedido request = params::chave::Pedido::de(

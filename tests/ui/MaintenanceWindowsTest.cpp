@@ -5,9 +5,11 @@
 #include "params/RestosModel.h"
 #include "params/ULiquidacao.h"
 #include "params/URestosManutencao.h"
+#include "params/USenhaTrava.h"
 #include "params/UTipoDocFinanInforme.h"
 #include "params/UTrava.h"
 #include "support/HostInstallation.h"
+#include "support/Representative.h"
 #include "support/ScriptedPort.h"
 #include "ui/UiSupport.h"
 #include "view/ui/LocalizaDespesa.h"
@@ -17,6 +19,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -314,21 +318,56 @@ TEST_F(MaintenanceWindows, F1PicksTheUnitInTheClassificationSearch) {
 
 TEST_F(MaintenanceWindows, LockWindowShowsTheLockAndAsksForTheKey) {
     inst.execute("update CADCLI set TRAVA = '2024-05-31', TRAVAFINAL = '2024-05-31'");
+    const test::Representative rep;
+    ASSERT_TRUE(test::appendToIni(inst.iniPath(), "\r\n[SIGAP_TRAVA]\r\nChavePublica=" +
+                                                      rep.publicKey().toLatin1() + "\r\n"));
     TFrmTrava w(dm, port, QStringLiteral("maria"));
     EXPECT_EQ(w.meses()->currentText(), QStringLiteral("05 - MAIO"));
-    int asked = -1;
-    w.setPedeChave([&](int id) -> std::optional<QString> {
+    EXPECT_TRUE(port.shown.isEmpty()); // the new form: nothing to tell
+    QString asked;
+    w.setPedeChave([&](const QString& id) -> std::optional<QString> {
         asked = id;
         return std::nullopt; // "Cancelar"
     });
     w.meses()->setCurrentIndex(4);
     port.answer({true});
     w.confirmar()->click();
-    EXPECT_GE(asked, 0);
-    EXPECT_LE(asked, 999998);
+    // The ID carries the request, so the representative signs from it alone.
+    const std::optional<params::chave::Pedido> pedido = params::chave::Pedido::doId(asked);
+    ASSERT_TRUE(pedido) << asked.toStdString();
+    EXPECT_EQ(pedido->trava, QDate(2024, 5, 31));
+    EXPECT_EQ(pedido->mes, 4);
+    EXPECT_EQ(pedido->dia, QDate::currentDate());
     // Cancelled: the list shows the lock as it is.
     EXPECT_EQ(w.meses()->currentIndex(), 5);
     EXPECT_EQ(stored("select TRAVA from CADCLI"), "31/05/2024");
+
+    // The representative's key for that ID, pasted as it came in the message.
+    w.setPedeChave([&](const QString& id) -> std::optional<QString> {
+        EXPECT_EQ(id, asked);
+        TFrmSenhaTrava senha(id, QDate::currentDate());
+        EXPECT_EQ(senha.findChild<QLabel*>("id")->text(),
+                  QStringLiteral("ID de Liberação da Trava SIGAP: ") + id);
+        senha.campoChave()->setFocus();
+        QTest::keyClicks(senha.campoChave(), rep.sign(*params::chave::Pedido::doId(id)).toLower());
+        return senha.chave();
+    });
+    w.meses()->setCurrentIndex(4);
+    port.answer({true});
+    w.confirmar()->click();
+    EXPECT_EQ(port.shown.last().text, QStringLiteral("Trava alterada! Boa sorte!"));
+    EXPECT_EQ(stored("select TRAVA from CADCLI"), "30/04/2024");
+}
+
+// An installation of the old form is told once in the program's run how to move.
+TEST_F(MaintenanceWindows, LockWindowTellsTheOldFormOnce) {
+    ASSERT_TRUE(
+        test::appendToIni(inst.iniPath(), "\r\n[SIGAP_TRAVA]\r\nSegredoLiberacao=segredo\r\n"));
+    TFrmTrava first(dm, port, QStringLiteral("maria"));
+    TFrmTrava second(dm, port, QStringLiteral("maria"));
+    ASSERT_EQ(port.shown.size(), 1);
+    EXPECT_EQ(port.shown[0].title, QStringLiteral("Aviso"));
+    EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("forma antiga")));
 }
 
 } // namespace

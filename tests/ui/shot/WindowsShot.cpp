@@ -133,7 +133,12 @@ int main(int argc, char** argv) {
         TFrmTrava trava(dm, port, QStringLiteral("demonstração"));
         trava.show();
         save(trava, dir, "trava");
-        TFrmSenhaTrava senha(123456, QDate::currentDate());
+        // The ID the lock window shows for going back to October today.
+        const params::trava::Estado lock = params::trava::le(dm);
+        TFrmSenhaTrava senha(params::chave::Pedido::de(lock.nome, lock.cgc, lock.trava,
+                                                       lock.travaFinal, 10, QDate::currentDate())
+                                 .id(),
+                             QDate::currentDate());
         senha.show();
         save(senha, dir, "trava-liberacao");
 
