@@ -115,7 +115,8 @@ TEST_F(RendererPdf, LongRowsGoOnOverPagesUnderTheirLabelAndGroup) {
     for (int i = 1; i <= 5; ++i)
         g.rows.push_back({{QString("R%1").arg(i), "curto"}});
     QStringList words;
-    for (int i = 1; i <= 900; ++i)
+    // Enough text to pass a page whatever font the system matches.
+    for (int i = 1; i <= 3000; ++i)
         words << QString::asprintf("w%04d", i);
     Row label({"Rótulo", words.join(' ')});
     label.carriedLabel = "Rótulo";
