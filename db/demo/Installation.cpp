@@ -16,9 +16,9 @@
 #include "db/demo/RestosFaults.h"
 #include "db/demo/Writer.h"
 #include "db/demo/Year.h"
-#include "params/LockRelease.h"
-#include "params/LrfPublications.h"
-#include "params/ReleaseRequest.h"
+#include "maintenance/LockRelease.h"
+#include "maintenance/ReleaseRequest.h"
+#include "registers/LrfPublications.h"
 
 #include <QDir>
 #include <QFileInfo>

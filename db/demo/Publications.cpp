@@ -1,7 +1,7 @@
 #include "db/demo/Publications.h"
 
 #include "data/DataPacket.h"
-#include "params/LrfPublications.h"
+#include "registers/LrfPublications.h"
 
 #include <QDate>
 

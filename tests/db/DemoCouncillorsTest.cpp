@@ -4,7 +4,7 @@
 #include "data/Paths.h"
 #include "db/DemoExport.h"
 #include "db/DemoSupport.h"
-#include "params/CouncillorSubsidies.h"
+#include "registers/CouncillorSubsidies.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

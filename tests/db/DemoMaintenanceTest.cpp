@@ -5,12 +5,12 @@
 #include "db/DemoExport.h"
 #include "db/DemoSupport.h"
 #include "export/run/CrossChecks.h"
-#include "params/AccountingLock.h"
-#include "params/FinancialDocTypes.h"
-#include "params/LiquidationNumbering.h"
-#include "params/ReleaseRequest.h"
-#include "params/RestosMaintenance.h"
-#include "params/RestosProblems.h"
+#include "maintenance/AccountingLock.h"
+#include "maintenance/FinancialDocTypes.h"
+#include "maintenance/LiquidationNumbering.h"
+#include "maintenance/ReleaseRequest.h"
+#include "maintenance/RestosMaintenance.h"
+#include "maintenance/RestosProblems.h"
 
 #include <QFile>
 #include <QFileInfo>

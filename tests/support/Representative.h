@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/Crypto.h"
-#include "params/LockRelease.h"
-#include "params/ReleaseRequest.h"
+#include "maintenance/LockRelease.h"
+#include "maintenance/ReleaseRequest.h"
 
 #include <QFile>
 #include <QString>

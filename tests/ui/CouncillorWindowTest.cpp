@@ -1,7 +1,7 @@
 #include "data/CouncillorFile.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
-#include "params/Vereador.h"
+#include "registers/ui/CouncillorSubsidiesWindow.h"
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "ui/GridSupport.h"
@@ -24,7 +24,7 @@ namespace {
 class CouncillorWindow : public ::testing::Test {
 protected:
     QString file() const { return inst.dataFolder() + councillors::kFile; }
-    static QStringList buttons(const TFrmVereador& w) {
+    static QStringList buttons(const CouncillorSubsidiesWindow& w) {
         QStringList out;
         for (QPushButton* b :
              {w.incluir(), w.alterar(), w.duplicar(), w.excluir(), w.confirmar(), w.fechar()})
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(CouncillorWindow, IncluirTypeAndConfirmWriteTheFileTheExportReads) {
-    TFrmVereador w(dm, port);
+    CouncillorSubsidiesWindow w(dm, port);
     w.show();
     RecordSetModel* m = w.model();
     EXPECT_EQ(m->rowCount(), 0); // no file yet: an empty list, no message
@@ -74,7 +74,7 @@ TEST_F(CouncillorWindow, IncluirTypeAndConfirmWriteTheFileTheExportReads) {
 }
 
 TEST_F(CouncillorWindow, CancelarDropsWhatWasNotConfirmed) {
-    TFrmVereador w(dm, port);
+    CouncillorSubsidiesWindow w(dm, port);
     w.show();
     w.incluirClick();
     typeInto(w.model(), 0, "subCodigoEntidade", "1532");
@@ -101,7 +101,7 @@ TEST_F(CouncillorWindow, CancelarDropsWhatWasNotConfirmed) {
 }
 
 TEST_F(CouncillorWindow, AlterarAndExcluirNeedARow) {
-    TFrmVereador w(dm, port);
+    CouncillorSubsidiesWindow w(dm, port);
     w.show();
     w.alterar()->click();
     w.excluir()->click();
@@ -114,7 +114,7 @@ TEST_F(CouncillorWindow, AlterarAndExcluirNeedARow) {
 }
 
 TEST_F(CouncillorWindow, DuplicarAndExcluirSaveAtOnce) {
-    TFrmVereador w(dm, port);
+    CouncillorSubsidiesWindow w(dm, port);
     w.show();
     w.incluirClick();
     typeInto(w.model(), 0, "subCodigoEntidade", "1532");

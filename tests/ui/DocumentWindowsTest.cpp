@@ -1,9 +1,9 @@
 #include "data/DataModule.h"
-#include "params/CadNotas.h"
-#include "params/LiquidationSample.h"
-#include "params/UComprovanteLiquidacao.h"
-#include "params/UFONRO.h"
-#include "params/UNotaConfig.h"
+#include "registers/LiquidationSample.h"
+#include "registers/ui/FundSourceDetailsWindow.h"
+#include "registers/ui/LiquidationDocumentsWindow.h"
+#include "registers/ui/LiquidationNotesDialog.h"
+#include "registers/ui/NoteAuthorizationsWindow.h"
 #include "support/ScriptedPort.h"
 #include "ui/GridSupport.h"
 #include "ui/UiSupport.h"
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(DocumentWindows, ADoubleClickOpensTheDocumentsOfThatLiquidation) {
-    TFrmComprovanteLiquidacao w(dm, port);
+    LiquidationDocumentsWindow w(dm, port);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("  Informe o(s) comprovante(s) para as liquidações"));
     EXPECT_EQ(columnTexts(w.model(), "NEMPG"), (QStringList{"3", "5", "5"}));
@@ -50,7 +50,7 @@ TEST_F(DocumentWindows, ADoubleClickOpensTheDocumentsOfThatLiquidation) {
     int width = 0;
     QStringList shown;
     whenModal([&](QWidget* modal) {
-        auto* notas = qobject_cast<TfrmNotas*>(modal);
+        auto* notas = qobject_cast<LiquidationNotesDialog*>(modal);
         ASSERT_NE(notas, nullptr);
         width = notas->width();
         shown = columnTexts(notas->model(), "VALOR") + QStringList{notas->valorTotal()->text()};
@@ -58,7 +58,7 @@ TEST_F(DocumentWindows, ADoubleClickOpensTheDocumentsOfThatLiquidation) {
         notas->fechar()->click();
     });
     w.openDocuments(1);
-    EXPECT_EQ(width, TfrmNotas::kWidth);
+    EXPECT_EQ(width, LiquidationNotesDialog::kWidth);
     EXPECT_EQ(shown, (QStringList{"100,50", "100,50"}));
     EXPECT_EQ(storedColumn(dm, QStringLiteral("select NOTA from NOTA where PKEMP = 1")),
               QStringList{"000000000045"});
@@ -70,22 +70,23 @@ TEST_F(DocumentWindows, ADoubleClickOpensTheDocumentsOfThatLiquidation) {
 
 TEST_F(DocumentWindows, TheDocumentsDialogShowsTheKeyInRioGrandeDoNorte) {
     inst.execute(QStringLiteral("update CADCLI set EST = 'RN'"));
-    TfrmNotas notas(dm, port, {4, 1, QDate(2024, 5, 20), Value(40)});
+    LiquidationNotesDialog notas(dm, port, {4, 1, QDate(2024, 5, 20), Value(40)});
     notas.show();
-    EXPECT_EQ(notas.width(), TfrmNotas::kWidthWithKey);
+    EXPECT_EQ(notas.width(), LiquidationNotesDialog::kWidthWithKey);
+    EXPECT_EQ(notas.objectName(), QStringLiteral("frmNotas"));
     EXPECT_FALSE(notas.grid()->isColumnHidden(notas.model()->columnOf("CHAVE_NOTA")));
     EXPECT_EQ(notas.model()->rowCount(), 2);
     EXPECT_EQ(notas.valorTotal()->text(), QStringLiteral("40,00"));
 
     inst.execute(QStringLiteral("update CADCLI set EST = 'RO'"));
-    TfrmNotas again(dm, port, {4, 1, QDate(2024, 5, 20), Value(40)});
+    LiquidationNotesDialog again(dm, port, {4, 1, QDate(2024, 5, 20), Value(40)});
     again.show();
-    EXPECT_EQ(again.width(), TfrmNotas::kWidth);
+    EXPECT_EQ(again.width(), LiquidationNotesDialog::kWidth);
     EXPECT_TRUE(again.grid()->isColumnHidden(again.model()->columnOf("CHAVE_NOTA")));
 }
 
 TEST_F(DocumentWindows, TheDeleteKeyAsksAndDeletesAtOnce) {
-    TfrmNotas notas(dm, port, {4, 2, QDate(2024, 5, 21), Value(5)});
+    LiquidationNotesDialog notas(dm, port, {4, 2, QDate(2024, 5, 21), Value(5)});
     notas.show();
     notas.grid()->setCurrentIndex(notas.model()->index(0, 0));
     QTest::keyClick(notas.grid(), Qt::Key_Delete);
@@ -103,7 +104,7 @@ TEST_F(DocumentWindows, TheDeleteKeyAsksAndDeletesAtOnce) {
 }
 
 TEST_F(DocumentWindows, ClosingWithABlankNumberStoresNothing) {
-    TfrmNotas notas(dm, port, {1, 2, QDate(2024, 4, 2), Value()});
+    LiquidationNotesDialog notas(dm, port, {1, 2, QDate(2024, 4, 2), Value()});
     notas.show();
     EXPECT_EQ(columnTexts(notas.model(), "VALOR"), QStringList{"0,00"});
     notas.fechar()->click();
@@ -114,7 +115,7 @@ TEST_F(DocumentWindows, ClosingWithABlankNumberStoresNothing) {
 }
 
 TEST_F(DocumentWindows, AuthorizationsAreStoredAsTheCellIsLeft) {
-    TFrmConfigNota w(dm, port);
+    NoteAuthorizationsWindow w(dm, port);
     w.show();
     RecordSetModel* m = qobject_cast<RecordSetModel*>(w.grid()->model());
     EXPECT_EQ(columnTexts(m, "NOTA"), QStringList{"000000000007"});
@@ -134,7 +135,7 @@ TEST_F(DocumentWindows, AuthorizationsAreStoredAsTheCellIsLeft) {
 
 TEST_F(DocumentWindows, SourceOfFundsBrowseAndEditingModes) {
     inst.execute(QStringLiteral("insert into FONRO (FONRO, DESCRICAO) values (1, 'Saúde')"));
-    TFrmFonRO w(dm, port);
+    FundSourceDetailsWindow w(dm, port);
     w.show();
     const auto mode = [&] {
         return QList<bool>{w.grid()->isEnabled(),      w.inserir()->isEnabled(),

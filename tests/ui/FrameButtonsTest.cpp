@@ -1,14 +1,14 @@
-#include "PrincipalQuentar.h"
+#include "MainWindow.h"
 #include "data/DataModule.h"
-#include "params/UComprovanteLiquidacao.h"
-#include "params/UFONRO.h"
-#include "params/UNotaConfig.h"
-#include "params/UPubLRF.h"
-#include "params/Vereador.h"
+#include "registers/ui/CouncillorSubsidiesWindow.h"
+#include "registers/ui/FundSourceDetailsWindow.h"
+#include "registers/ui/LiquidationDocumentsWindow.h"
+#include "registers/ui/LrfPublicationsWindow.h"
+#include "registers/ui/NoteAuthorizationsWindow.h"
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "ui/UiSupport.h"
-#include "view/ui/XmlEditForm.h"
+#include "view/ui/XmlViewerWindow.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -27,8 +27,7 @@ class FrameButtons : public ::testing::Test {
 protected:
     void SetUp() override {
         dm.connectCurrent();
-        window =
-            std::make_unique<TFrmPrincipalQuentar>(dm, port, startup::Installation{}, QString());
+        window = std::make_unique<MainWindow>(dm, port, startup::Installation{}, QString());
     }
     void click(const char* caption) {
         QAbstractButton* b = window->button(QString::fromUtf8(caption));
@@ -39,7 +38,7 @@ protected:
     HostInstallation inst{{.previousYear = false}};
     TDM dm{inst.iniPath()};
     ScriptedPort port;
-    std::unique_ptr<TFrmPrincipalQuentar> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(FrameButtons, WorkingWindowsOpenAsTheChild) {
@@ -47,11 +46,13 @@ TEST_F(FrameButtons, WorkingWindowsOpenAsTheChild) {
         const char* caption;
         std::function<bool(QWidget*)> is;
     } cases[] = {
-        {"Subsídios Vereadores", [](QWidget* w) { return qobject_cast<TFrmVereador*>(w); }},
-        {"Notas Fiscais", [](QWidget* w) { return qobject_cast<TFrmConfigNota*>(w); }},
-        {"Detalhamento F. R.", [](QWidget* w) { return qobject_cast<TFrmFonRO*>(w); }},
+        {"Subsídios Vereadores",
+         [](QWidget* w) { return qobject_cast<CouncillorSubsidiesWindow*>(w); }},
+        {"Notas Fiscais", [](QWidget* w) { return qobject_cast<NoteAuthorizationsWindow*>(w); }},
+        {"Detalhamento F. R.",
+         [](QWidget* w) { return qobject_cast<FundSourceDetailsWindow*>(w); }},
         {"Comprov. Liquidação",
-         [](QWidget* w) { return qobject_cast<TFrmComprovanteLiquidacao*>(w); }},
+         [](QWidget* w) { return qobject_cast<LiquidationDocumentsWindow*>(w); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);

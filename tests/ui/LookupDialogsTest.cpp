@@ -1,10 +1,10 @@
 #include "data/DataModule.h"
+#include "lookup/ui/ClassificationSearchDialog.h"
+#include "lookup/ui/EntitySearchDialog.h"
+#include "lookup/ui/TextSearchDialog.h"
 #include "support/PrintQString.h"
 #include "support/ScriptedPort.h"
 #include "support/TestInstallation.h"
-#include "view/ui/LocalizaDespesa.h"
-#include "view/ui/Pesquisa.h"
-#include "view/ui/PesquisaEmpresa.h"
 #include "widgets/BeigeGrid.h"
 
 #include <QHeaderView>
@@ -49,10 +49,11 @@ protected:
 };
 
 TEST_F(LookupDialogs, EntitySearchHandsBackTheRowConfirmed) {
-    TFrmPesquisaEmpresa d(inst.dm(), port);
+    EntitySearchDialog d(inst.dm(), port);
     QSignalSpy accepted(&d, &QDialog::accepted);
     d.show();
     EXPECT_EQ(d.windowTitle(), "Pesquisa de Entidades");
+    EXPECT_EQ(d.objectName(), "FrmPesquisaEmpresa");
     EXPECT_EQ(column(d, "NOME"), (QStringList{"CÂMARA MUNICIPAL", "PREFEITURA MUNICIPAL"}));
     EXPECT_EQ(d.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Entidade");
     EXPECT_EQ(d.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Descrição");
@@ -72,7 +73,7 @@ TEST_F(LookupDialogs, EntitySearchHandsBackTheRowConfirmed) {
     EXPECT_EQ(d.result(), QDialog::Rejected);
 
     inst.exec({"DELETE FROM TABEMPRESA"});
-    TFrmPesquisaEmpresa empty(inst.dm(), port);
+    EntitySearchDialog empty(inst.dm(), port);
     empty.show();
     empty.confirmar()->click();
     EXPECT_EQ(empty.result(), QDialog::Accepted);
@@ -82,12 +83,13 @@ TEST_F(LookupDialogs, EntitySearchHandsBackTheRowConfirmed) {
 }
 
 TEST_F(LookupDialogs, TextSearchOverTheCallersTable) {
-    Tfrmpesquisa d(inst.dm(), port);
+    TextSearchDialog d(inst.dm(), port);
     d.TABELA = "FONRO";
     d.CAMPO = "DESCRICAO";
     ASSERT_TRUE(d.openCommand("select * from FONRO"));
     d.show();
     EXPECT_EQ(d.MostraCampos, " * ");
+    EXPECT_EQ(d.objectName(), "frmpesquisa");
     EXPECT_EQ(column(d, "FONRO"), (QStringList{"10", "20", "30"}));
 
     struct Case {
@@ -124,7 +126,7 @@ TEST_F(LookupDialogs, TextSearchOverTheCallersTable) {
 }
 
 TEST_F(LookupDialogs, AQueryTheDatabaseRefusesLeavesTheDialogOpenWithAnEmptyList) {
-    Tfrmpesquisa d(inst.dm(), port);
+    TextSearchDialog d(inst.dm(), port);
     d.TABELA = "FONRO";
     d.CAMPO = "NAO_EXISTE";
     d.show();
@@ -139,14 +141,15 @@ TEST_F(LookupDialogs, AQueryTheDatabaseRefusesLeavesTheDialogOpenWithAnEmptyList
 }
 
 TEST_F(LookupDialogs, ClassificationSearchByCodeOrName) {
-    TFrmLocalizadespesa d(inst.dm(), port);
-    d.setKind(view::ClassificationKind::Unidade);
+    ClassificationSearchDialog d(inst.dm(), port);
+    d.setKind(lookup::ClassificationKind::Unidade);
     d.setCodeMask("999999;1;_");
     d.setCommand("SELECT * FROM TABUNIDADE INNER JOIN DESDIS ON DESDIS.CODLO=TABUNIDADE.CODLO "
                  "ORDER BY TABUNIDADE.PODER,TABUNIDADE.ORGAO,TABUNIDADE.UNIDADE");
     d.setFilter("codlo", "9");
     d.show();
     EXPECT_EQ(d.windowTitle(), "Localizar...");
+    EXPECT_EQ(d.objectName(), "FrmLocalizadespesa");
     // One row per allocation, the codes beginning with 9 hidden.
     EXPECT_EQ(column(d, "CODLO"), (QStringList{"010101", "010101"}));
 

@@ -1,7 +1,7 @@
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
-#include "params/LrfPublications.h"
-#include "params/UPubLRF.h"
+#include "registers/LrfPublications.h"
+#include "registers/ui/LrfPublicationsWindow.h"
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "ui/GridSupport.h"
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(LrfWindow, RowsLeftAreInTheFileAndTheListStoresTheCode) {
     ASSERT_FALSE(QFileInfo::exists(file()));
-    TFrmPubLRF w(dm, port);
+    LrfPublicationsWindow w(dm, port);
     w.show();
     EXPECT_TRUE(QFileInfo::exists(file())); // created on opening
     RecordSetModel* m = w.model();
@@ -76,7 +76,7 @@ TEST_F(LrfWindow, RowsLeftAreInTheFileAndTheListStoresTheCode) {
 }
 
 TEST_F(LrfWindow, SairAsksAboutTheRowBeingTypedAndWritesTheRest) {
-    TFrmPubLRF w(dm, port);
+    LrfPublicationsWindow w(dm, port);
     w.show();
     typeInto(w.model(), 0, "Descricao", QStringLiteral("guardada"));
     w.salvar()->click();

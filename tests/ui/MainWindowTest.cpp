@@ -1,14 +1,14 @@
+#include "MainWindow.h"
 #include "GroupBar.h"
-#include "PrincipalQuentar.h"
 #include "app/shell/BuildInfo.h"
-#include "balance/ui/BalanceteAUDESP.h"
+#include "balance/ui/TrialBalanceWindow.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "db/demo/Demo.h"
-#include "export/ui/FrmXML.h"
-#include "params/ConfigEntidade.h"
-#include "params/ConfigUnidade.h"
-#include "params/UConfigTCE.h"
+#include "export/ui/ExportWindow.h"
+#include "params/ui/EntityParametersWindow.h"
+#include "params/ui/GeneralSettingsWindow.h"
+#include "params/ui/UnitParametersWindow.h"
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "ui/UiSupport.h"
@@ -39,7 +39,7 @@ protected:
         installation.exercicio = QStringLiteral("2024");
         installation.clientName = QStringLiteral("PREFEITURA MUNICIPAL DE TESTE");
         window =
-            std::make_unique<TFrmPrincipalQuentar>(dm, port, installation, QStringLiteral("maria"));
+            std::make_unique<sigap::MainWindow>(dm, port, installation, QStringLiteral("maria"));
     }
     void showAndWait() {
         window->show();
@@ -55,7 +55,7 @@ protected:
     TDM dm{inst.iniPath()};
     ScriptedPort port;
     startup::Installation installation;
-    std::unique_ptr<TFrmPrincipalQuentar> window;
+    std::unique_ptr<sigap::MainWindow> window;
 };
 
 TEST_F(MainWindow, LeftBarHoldsTheGroupsAndButtonsWithTheirHints) {
@@ -92,7 +92,7 @@ TEST_F(MainWindow, LeftBarHoldsTheGroupsAndButtonsWithTheirHints) {
         names << groups->title(i);
     EXPECT_EQ(names, (QStringList{"Arquivos", "Parâmetros", "Anexos", "Configurações 2011"}));
     EXPECT_EQ(groups->currentIndex(), 0); // "Arquivos" open at start
-    EXPECT_EQ(groups->width(), TFrmPrincipalQuentar::kButtonBarWidth);
+    EXPECT_EQ(groups->width(), sigap::MainWindow::kButtonBarWidth);
     int total = 0;
     for (int i = 0; i < groups->count(); ++i)
         total += int(groups->page(i)->findChildren<QAbstractButton*>().size());
@@ -159,7 +159,7 @@ TEST_F(MainWindow, SairClosesTheChildFirstThenAsksToQuit) {
     showAndWait();
     click(QStringLiteral("Config. da Entidade"));
     QPointer<QWidget> child = window->activeChild();
-    ASSERT_NE(qobject_cast<TFrmConfigEntidade*>(child), nullptr);
+    ASSERT_NE(qobject_cast<EntityParametersWindow*>(child), nullptr);
     EXPECT_FALSE(window->centrePanel()->isVisible());
 
     window->sair()->click();
@@ -186,7 +186,7 @@ TEST_F(MainWindow, OneChildAtATime) {
     QPointer<QWidget> first = window->activeChild();
     click(QStringLiteral("Unid. Orçamentária"));
     EXPECT_TRUE(first.isNull());
-    auto* units = qobject_cast<TFrmConfigUnidade*>(window->activeChild());
+    auto* units = qobject_cast<UnitParametersWindow*>(window->activeChild());
     ASSERT_NE(units, nullptr);
     EXPECT_TRUE(units->isVisible());
     // The child fills the frame's working area.
@@ -202,7 +202,52 @@ TEST_F(MainWindow, GerarArquivosOpensTheExportWindowAsTheChild) {
     port.shown.clear();
     click(QStringLiteral("Gerar Arquivos"));
     ASSERT_NE(window->activeChild(), nullptr);
-    EXPECT_NE(qobject_cast<TFrmXML*>(window->activeChild()), nullptr);
+    EXPECT_NE(qobject_cast<ExportWindow*>(window->activeChild()), nullptr);
+}
+
+// Each window keeps its form's name as its object name, so that it can be found by it.
+TEST_F(MainWindow, WindowsAreFoundByTheirFormNames) {
+    showAndWait();
+    EXPECT_EQ(window->objectName(), QStringLiteral("FrmPrincipalQuentar"));
+    const struct {
+        const char* caption;
+        const char* objectName;
+    } children[] = {
+        {"Gerar Arquivos", "FrmXML"},
+        {"Subsídios Vereadores", "FrmVereador"},
+        {"Config. da Entidade", "FrmConfigEntidade"},
+        {"Unid. Orçamentária", "FrmConfigUnidade"},
+        {"Notas Fiscais", "FrmConfigNota"},
+        {"Detalhamento F. R.", "FrmFonRO"},
+        {"Comprov. Liquidação", "FrmComprovanteLiquidacao"},
+    };
+    for (const auto& c : children) {
+        SCOPED_TRACE(c.caption);
+        click(QString::fromUtf8(c.caption));
+        ASSERT_NE(window->activeChild(), nullptr);
+        EXPECT_EQ(window->activeChild()->objectName(), QLatin1String(c.objectName));
+    }
+    window->sair()->click();
+
+    const struct {
+        const char* caption;
+        const char* objectName;
+    } modals[] = {
+        {"Balanc.de Verificação", "frmBalanceteAUDESP"},
+        {"Abrir Arquivos XML   ", "FormXmlEdit"},
+        {"Configurações Gerais", "FrmConfigTCE"},
+        {"Publicação LRF", "FrmPubLRF"},
+    };
+    for (const auto& m : modals) {
+        SCOPED_TRACE(m.caption);
+        QString objectName;
+        whenModal([&](QWidget* modal) {
+            objectName = modal->objectName();
+            modal->close();
+        });
+        click(QString::fromUtf8(m.caption));
+        EXPECT_EQ(objectName, QLatin1String(m.objectName));
+    }
 }
 
 TEST_F(MainWindow, LastErrorLogNeedsItsFile) {
@@ -271,13 +316,13 @@ TEST_F(MainWindow, GeneralSettingsOpenModallyAndAreFreedAfterwards) {
     QString shownTitle;
     whenModal([&](QWidget* modal) {
         shownTitle = modal->windowTitle();
-        EXPECT_NE(qobject_cast<TFrmConfigTCE*>(modal), nullptr);
+        EXPECT_NE(qobject_cast<GeneralSettingsWindow*>(modal), nullptr);
         modal->close();
     });
     click(QStringLiteral("Configurações Gerais"));
     EXPECT_EQ(shownTitle, QStringLiteral("Configurações Gerais"));
     QApplication::processEvents();
-    EXPECT_TRUE(window->findChildren<TFrmConfigTCE*>().isEmpty());
+    EXPECT_TRUE(window->findChildren<GeneralSettingsWindow*>().isEmpty());
     EXPECT_EQ(window->activeChild(), nullptr);
 }
 
@@ -285,7 +330,7 @@ TEST_F(MainWindow, TrialBalanceOpensModallyAsBalanceteSigap) {
     showAndWait();
     QString shownTitle, heading;
     whenModal([&](QWidget* modal) {
-        auto* balancete = qobject_cast<TfrmBalanceteAUDESP*>(modal);
+        auto* balancete = qobject_cast<TrialBalanceWindow*>(modal);
         ASSERT_NE(balancete, nullptr);
         shownTitle = modal->windowTitle();
         heading = balancete->heading()->title();
@@ -295,14 +340,14 @@ TEST_F(MainWindow, TrialBalanceOpensModallyAsBalanceteSigap) {
     EXPECT_EQ(shownTitle, QStringLiteral("Balancete SIGAP"));
     EXPECT_EQ(heading, QStringLiteral("Balancete SIGAP"));
     QApplication::processEvents();
-    EXPECT_TRUE(window->findChildren<TfrmBalanceteAUDESP*>().isEmpty());
+    EXPECT_TRUE(window->findChildren<TrialBalanceWindow*>().isEmpty());
     EXPECT_EQ(window->activeChild(), nullptr);
 }
 
 TEST_F(MainWindow, ADeadlockInAChildEndsTheProgram) {
-    QSignalSpy ending(window.get(), &TFrmPrincipalQuentar::programEndRequested);
+    QSignalSpy ending(window.get(), &sigap::MainWindow::programEndRequested);
     click(QStringLiteral("Config. da Entidade"));
-    auto* entities = qobject_cast<TFrmConfigEntidade*>(window->activeChild());
+    auto* entities = qobject_cast<EntityParametersWindow*>(window->activeChild());
     ASSERT_NE(entities, nullptr);
     emit entities->model()->editRefused(QStringLiteral("deadlock\nupdate conflicts"));
     EXPECT_EQ(ending.count(), 1);
@@ -322,7 +367,7 @@ TEST(MainWindowOnDemo, StartsOnTheDemoInstallation) {
     ASSERT_TRUE(startup::connectDatabases(dm, port, installation));
     EXPECT_TRUE(installation.previousConnected);
 
-    TFrmPrincipalQuentar window(dm, port, installation, QString());
+    sigap::MainWindow window(dm, port, installation, QString());
     window.show();
     ASSERT_TRUE(waitFor([&] { return !window.displayed().installation.exercicio.isEmpty(); }));
     EXPECT_TRUE(port.shown.isEmpty()) << port.texts().join('\n').toStdString();
@@ -337,7 +382,7 @@ TEST(MainWindowOnDemo, StartsOnTheDemoInstallation) {
     EXPECT_EQ(window.displayed().councillors.preparation, councillors::Preparation::Kept);
 
     window.button(QStringLiteral("Config. da Entidade"))->click();
-    auto* entities = qobject_cast<TFrmConfigEntidade*>(window.activeChild());
+    auto* entities = qobject_cast<EntityParametersWindow*>(window.activeChild());
     ASSERT_NE(entities, nullptr);
     EXPECT_EQ(entities->model()->rowCount(),
               db::scalar(tr, QStringLiteral("select count(*) from TABEMPRESA")).toInt());

@@ -1,18 +1,18 @@
 // The maintenance windows as the user meets them: opened from the main
 // window, their grids, keys and buttons.
-#include "PrincipalQuentar.h"
+#include "MainWindow.h"
 #include "data/DataModule.h"
-#include "params/RestosModel.h"
-#include "params/ULiquidacao.h"
-#include "params/URestosManutencao.h"
-#include "params/USenhaTrava.h"
-#include "params/UTipoDocFinanInforme.h"
-#include "params/UTrava.h"
+#include "lookup/ui/ClassificationSearchDialog.h"
+#include "maintenance/ui/AccountingLockWindow.h"
+#include "maintenance/ui/FinancialDocTypesWindow.h"
+#include "maintenance/ui/LiquidationNumberingWindow.h"
+#include "maintenance/ui/RestosModel.h"
+#include "maintenance/ui/RestosWindow.h"
+#include "maintenance/ui/ReleaseKeyDialog.h"
 #include "support/HostInstallation.h"
 #include "support/Representative.h"
 #include "support/ScriptedPort.h"
 #include "ui/UiSupport.h"
-#include "view/ui/LocalizaDespesa.h"
 #include "widgets/WaitWindows.h"
 
 #include <QAbstractButton>
@@ -85,33 +85,38 @@ protected:
 TEST_F(MaintenanceWindows, TheMainWindowOpensThem) {
     startup::Installation installation;
     installation.exercicio = QStringLiteral("2024");
-    TFrmPrincipalQuentar window(dm, port, installation, QStringLiteral("maria"));
+    MainWindow window(dm, port, installation, QStringLiteral("maria"));
     const struct {
         const char* caption;
         const char* title;
         bool waitWindow;
+        const char* objectName;
     } modals[] = {
         {"Restos à Pagar",
-         "Manutenção de Restos a Pagar para adequação das classificações do Sigap", true},
-        {"Trava SIGAP", "TCE/RO", true},
-        {"Liquidação", "TCE - RO", false},
+         "Manutenção de Restos a Pagar para adequação das classificações do Sigap", true,
+         "frmrestosManu"},
+        {"Trava SIGAP", "TCE/RO", true, "FrmTrava"},
+        {"Liquidação", "TCE - RO", false, "FrmLiquidacao"},
     };
     for (const auto& m : modals) {
         SCOPED_TRACE(m.caption);
-        QString title;
+        QString title, objectName;
         bool waiting = false;
         whenModal([&](QWidget* modal) {
             title = modal->windowTitle();
+            objectName = modal->objectName();
             waiting = TfrmAguardeVista::current() != nullptr;
             modal->close();
         });
         window.button(QString::fromUtf8(m.caption))->click();
         EXPECT_EQ(title, QString::fromUtf8(m.title));
+        EXPECT_EQ(objectName, QLatin1String(m.objectName));
         EXPECT_EQ(waiting, m.waitWindow);
         EXPECT_EQ(TfrmAguardeVista::current(), nullptr); // freed with the dialog
     }
     window.button(QStringLiteral("Tipo Doc. Financeiro"))->click();
-    EXPECT_NE(qobject_cast<TFrmTipoDocFinanInforme*>(window.activeChild()), nullptr);
+    EXPECT_NE(qobject_cast<FinancialDocTypesWindow*>(window.activeChild()), nullptr);
+    EXPECT_EQ(window.activeChild()->objectName(), QStringLiteral("FrmTipoDocFinanInforme"));
 }
 
 TEST_F(MaintenanceWindows, LiquidationWindowProposesAndCorrects) {
@@ -120,7 +125,7 @@ TEST_F(MaintenanceWindows, LiquidationWindowProposesAndCorrects) {
          {"(10, 1, '2024-01-03', 10)", "(10, 1, '2024-01-04', 20)", "(10, 2, '2024-01-05', 30)"})
         inst.execute(QStringLiteral("insert into DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) values %1")
                          .arg(QString::fromLatin1(l)));
-    TFrmLiquidacao w(dm, port);
+    LiquidationNumberingWindow w(dm, port);
     w.show();
     const auto column = [&](int c) {
         QStringList out;
@@ -162,7 +167,7 @@ TEST_F(MaintenanceWindows, LiquidationWindowProposesAndCorrects) {
 }
 
 TEST_F(MaintenanceWindows, DocumentTypeIsCheckedOnEnterAndOnLeavingTheRow) {
-    TFrmTipoDocFinanInforme w(dm, port);
+    FinancialDocTypesWindow w(dm, port);
     w.show();
     ASSERT_EQ(w.tabs()->count(), 7);
     QTableView* grid = w.grid(0);
@@ -212,7 +217,7 @@ TEST_F(MaintenanceWindows, DocumentTypeIsCheckedOnEnterAndOnLeavingTheRow) {
 
 TEST_F(MaintenanceWindows, DocumentTypeFromTheList) {
     inst.execute("update RECEIT set TIPODOCFINAN = 1 where NLANC = 1");
-    TFrmTipoDocFinanInforme w(dm, port);
+    FinancialDocTypesWindow w(dm, port);
     w.show();
     QTableView* grid = w.grid(0);
     grid->setFocus();
@@ -230,7 +235,7 @@ TEST_F(MaintenanceWindows, RestosGridMarksAndSavesRowByRow) {
     resto(11, 41, "null", "'3.3.90.39'", "null");
     inst.execute("insert into DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, VADEM, CODIF) values "
                  "(12, 10, 1, 40, 'AN', -5, 7)");
-    auto* w = new TfrmrestosManu(dm, port);
+    auto* w = new RestosWindow(dm, port);
     w->show();
     RestosModel* m = w->model();
     ASSERT_EQ(m->rowCount(), 3);
@@ -294,17 +299,17 @@ TEST_F(MaintenanceWindows, F1PicksTheUnitInTheClassificationSearch) {
     resto(10, 40, "null", "'3.3.90.39.01'", "0");
     inst.execute("insert into TABUNIDADE (CODLO, NOME) values ('990101', 'EXTRA')");
     inst.execute("insert into DESDIS (FICHA, EMPRESA, EXTRA, CODLO) values (3, 1, 'N', '990101')");
-    TfrmrestosManu w(dm, port);
+    RestosWindow w(dm, port);
     w.show();
     w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
     QStringList listed;
     whenModal([&](QWidget* modal) {
-        auto* d = qobject_cast<TFrmLocalizadespesa*>(modal);
+        auto* d = qobject_cast<ClassificationSearchDialog*>(modal);
         if (!d) {
             modal->close();
             return;
         }
-        const view::LookupRows& rows = d->model()->rows();
+        const lookup::LookupRows& rows = d->model()->rows();
         for (int r = 0; r < rows.rowCount(); ++r)
             listed << rows.value(r, "codlo").toString();
         d->ok()->click();
@@ -321,7 +326,7 @@ TEST_F(MaintenanceWindows, LockWindowShowsTheLockAndAsksForTheKey) {
     const test::Representative rep;
     ASSERT_TRUE(test::appendToIni(inst.iniPath(), "\r\n[SIGAP_TRAVA]\r\nChavePublica=" +
                                                       rep.publicKey().toLatin1() + "\r\n"));
-    TFrmTrava w(dm, port, QStringLiteral("maria"));
+    AccountingLockWindow w(dm, port, QStringLiteral("maria"));
     EXPECT_EQ(w.meses()->currentText(), QStringLiteral("05 - MAIO"));
     EXPECT_TRUE(port.shown.isEmpty()); // the new form: nothing to tell
     QString asked;
@@ -345,7 +350,7 @@ TEST_F(MaintenanceWindows, LockWindowShowsTheLockAndAsksForTheKey) {
     // The representative's key for that ID, pasted as it came in the message.
     w.setPedeChave([&](const QString& id) -> std::optional<QString> {
         EXPECT_EQ(id, asked);
-        TFrmSenhaTrava senha(id, QDate::currentDate());
+        ReleaseKeyDialog senha(id, QDate::currentDate());
         EXPECT_EQ(senha.findChild<QLabel*>("id")->text(),
                   QStringLiteral("ID de Liberação da Trava SIGAP: ") + id);
         senha.campoChave()->setFocus();
@@ -363,8 +368,8 @@ TEST_F(MaintenanceWindows, LockWindowShowsTheLockAndAsksForTheKey) {
 TEST_F(MaintenanceWindows, LockWindowTellsTheOldFormOnce) {
     ASSERT_TRUE(
         test::appendToIni(inst.iniPath(), "\r\n[SIGAP_TRAVA]\r\nSegredoLiberacao=segredo\r\n"));
-    TFrmTrava first(dm, port, QStringLiteral("maria"));
-    TFrmTrava second(dm, port, QStringLiteral("maria"));
+    AccountingLockWindow first(dm, port, QStringLiteral("maria"));
+    AccountingLockWindow second(dm, port, QStringLiteral("maria"));
     ASSERT_EQ(port.shown.size(), 1);
     EXPECT_EQ(port.shown[0].title, QStringLiteral("Aviso"));
     EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("forma antiga")));

@@ -1,7 +1,7 @@
 #include "data/DataModule.h"
-#include "params/ConfigEntidade.h"
-#include "params/ConfigUnidade.h"
-#include "params/UConfigTCE.h"
+#include "params/ui/EntityParametersWindow.h"
+#include "params/ui/GeneralSettingsWindow.h"
+#include "params/ui/UnitParametersWindow.h"
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "widgets/RecordSetModel.h"
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(ParamsWindows, EntityWindowIsReadOnlyUntilAlterar) {
-    TFrmConfigEntidade w(dm, port);
+    EntityParametersWindow w(dm, port);
     w.show();
     RecordSetModel* m = w.model();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Configuração dos Parâmetros das Entidades"));
@@ -89,7 +89,7 @@ TEST_F(ParamsWindows, EntityWindowIsReadOnlyUntilAlterar) {
 }
 
 TEST_F(ParamsWindows, CancelarLeavesTheTableUnchanged) {
-    TFrmConfigEntidade w(dm, port);
+    EntityParametersWindow w(dm, port);
     w.show();
     w.alterar()->click();
     type(w.model(), 0, "CODAUDESP", "55");
@@ -108,7 +108,7 @@ TEST_F(ParamsWindows, CancelarLeavesTheTableUnchanged) {
 }
 
 TEST_F(ParamsWindows, ConfirmarStoresBlankCodesAsZero) {
-    TFrmConfigEntidade w(dm, port);
+    EntityParametersWindow w(dm, port);
     w.show();
     w.alterar()->click();
     type(w.model(), 1, "CODAUDESP", "12");
@@ -124,7 +124,7 @@ TEST_F(ParamsWindows, ConfirmarStoresBlankCodesAsZero) {
 TEST_F(ParamsWindows, RefusedConfirmationWritesNothingAndKeepsEditing) {
     inst.execute(QStringLiteral("CREATE UNIQUE INDEX UQ_EMPRESA_CODAUDESP ON TABEMPRESA "
                                 "(CODAUDESP)"));
-    TFrmConfigEntidade w(dm, port);
+    EntityParametersWindow w(dm, port);
     w.show();
     w.alterar()->click();
     type(w.model(), 0, "CODAUDESP", "7"); // the other entity's code
@@ -138,7 +138,7 @@ TEST_F(ParamsWindows, RefusedConfirmationWritesNothingAndKeepsEditing) {
 }
 
 TEST_F(ParamsWindows, ATypedValueTheFieldRefusesIsShown) {
-    TFrmConfigEntidade entities(dm, port);
+    EntityParametersWindow entities(dm, port);
     entities.show();
     entities.alterar()->click();
     RecordSetModel* m = entities.model();
@@ -149,7 +149,7 @@ TEST_F(ParamsWindows, ATypedValueTheFieldRefusesIsShown) {
     EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("12A")));
 
     port.shown.clear();
-    TFrmConfigUnidade units(dm, port);
+    UnitParametersWindow units(dm, port);
     units.show();
     units.alterar()->click();
     EXPECT_FALSE(
@@ -160,7 +160,7 @@ TEST_F(ParamsWindows, ATypedValueTheFieldRefusesIsShown) {
 }
 
 TEST_F(ParamsWindows, UnitWindowHidesBody99AndDeleteClearsTheCode) {
-    TFrmConfigUnidade w(dm, port);
+    UnitParametersWindow w(dm, port);
     w.show();
     EXPECT_EQ(w.windowTitle(),
               QStringLiteral("Configuração dos Parâmetros das Unidades Orçamentárias"));
@@ -182,7 +182,7 @@ TEST_F(ParamsWindows, UnitWindowHidesBody99AndDeleteClearsTheCode) {
 }
 
 TEST_F(ParamsWindows, GeneralWindowWritesTheOptionOnConfirmar) {
-    TFrmConfigTCE w(dm, port);
+    GeneralSettingsWindow w(dm, port);
     EXPECT_FALSE(w.concatena()->isEnabled());
     EXPECT_FALSE(w.concatena()->isChecked());
     EXPECT_EQ(w.concatena()->text(), QStringLiteral("Concatenar Empresa ao Número do Empenho"));
@@ -213,7 +213,7 @@ TEST_F(ParamsWindows, GeneralWindowStaysInEditingWhenRefused) {
     inst.execute(QStringLiteral("CREATE EXCEPTION EX_CADCLI 'Cadastro bloqueado'"));
     inst.execute(QStringLiteral("CREATE TRIGGER CADCLI_BU FOR CADCLI BEFORE UPDATE AS BEGIN "
                                 "EXCEPTION EX_CADCLI; END"));
-    TFrmConfigTCE w(dm, port);
+    GeneralSettingsWindow w(dm, port);
     w.alterar()->click();
     w.concatena()->click();
     w.confirmar()->click();

@@ -1,7 +1,7 @@
+#include "view/ui/XmlViewerWindow.h"
 #include "support/ScriptedPort.h"
 #include "support/SigapFiles.h"
 #include "ui/UiSupport.h"
-#include "view/ui/XmlEditForm.h"
 #include "view/ui/XmlGridModel.h"
 #include "view/ui/XmlLinesView.h"
 
@@ -45,8 +45,8 @@ protected:
         bytes += "</Pagamento>\r\n";
         return write(QStringLiteral("PAGAMENTO.XML"), bytes);
     }
-    bool open(TFormXmlEdit& w, const QString& path) {
-        QSignalSpy finished(&w, &TFormXmlEdit::loadFinished);
+    bool open(sigap::XmlViewerWindow& w, const QString& path) {
+        QSignalSpy finished(&w, &sigap::XmlViewerWindow::loadFinished);
         w.EditXmlFile()->setCurrentText(path);
         w.abrir()->click();
         if (!waitFor([&] { return !finished.isEmpty(); }, 20000)) return false;
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(XmlViewerWindow, APathIsNeededAndMustExist) {
-    TFormXmlEdit w(port, dir.path());
+    sigap::XmlViewerWindow w(port, dir.path());
     w.show();
     w.abrir()->click();
     const QString missing = dir.filePath(QStringLiteral("nada.xml"));
@@ -79,9 +79,9 @@ TEST_F(XmlViewerWindow, APathIsNeededAndMustExist) {
 // The file is read a piece at a time: the window answers events meanwhile.
 TEST_F(XmlViewerWindow, ALargeFileLoadsInStepsAndShowsTableAndPivot) {
     const QString path = payments(60000);
-    TFormXmlEdit w(port, dir.path());
+    sigap::XmlViewerWindow w(port, dir.path());
     w.show();
-    QSignalSpy finished(&w, &TFormXmlEdit::loadFinished);
+    QSignalSpy finished(&w, &sigap::XmlViewerWindow::loadFinished);
     w.EditXmlFile()->setCurrentText(path);
     w.abrir()->click();
     EXPECT_TRUE(w.isLoading());
@@ -117,9 +117,9 @@ TEST_F(XmlViewerWindow, ALargeFileLoadsInStepsAndShowsTableAndPivot) {
 
 TEST_F(XmlViewerWindow, PararStopsTheLoading) {
     const QString path = payments(200000);
-    TFormXmlEdit w(port, dir.path());
+    sigap::XmlViewerWindow w(port, dir.path());
     w.show();
-    QSignalSpy finished(&w, &TFormXmlEdit::loadFinished);
+    QSignalSpy finished(&w, &sigap::XmlViewerWindow::loadFinished);
     w.EditXmlFile()->setCurrentText(path);
     w.abrir()->click();
     ASSERT_TRUE(w.isLoading());
@@ -134,7 +134,7 @@ TEST_F(XmlViewerWindow, PararStopsTheLoading) {
 TEST_F(XmlViewerWindow, AMalformedFileIsReportedWithItsLine) {
     const QString path =
         write(QStringLiteral("EMPENHO.XML"), "<Empenho>\r\n<ElemEmpenho>\r\n<a>1</b>\r\n");
-    TFormXmlEdit w(port, dir.path());
+    sigap::XmlViewerWindow w(port, dir.path());
     w.show();
     EXPECT_FALSE(open(w, path));
     ASSERT_EQ(port.shown.size(), 1);
@@ -145,7 +145,7 @@ TEST_F(XmlViewerWindow, AMalformedFileIsReportedWithItsLine) {
 
 TEST_F(XmlViewerWindow, TheRawTextAndTheMarksOfProblems) {
     const QString path = payments(3);
-    TFormXmlEdit w(port, dir.path());
+    sigap::XmlViewerWindow w(port, dir.path());
     w.show();
     ASSERT_TRUE(open(w, path));
 
@@ -191,7 +191,7 @@ TEST_F(XmlViewerWindow, TheProblemsOfTheFileAreMarkedOnItsCells) {
                               {{"1532", "2024-12-31", "2024", "04", "ADMINISTRACAO"},
                                {"1532", "2024-12-31", "2024", "4", "SAUDE"},
                                {"1532", "2024-12-31", "2024", "12", "EDUCACAO"}}));
-    TFormXmlEdit w(port, dir.path());
+    sigap::XmlViewerWindow w(port, dir.path());
     w.show();
     ASSERT_TRUE(open(w, path));
 

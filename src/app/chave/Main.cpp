@@ -8,10 +8,10 @@
 #include "data/HostConfig.h"
 #include "data/SafeFile.h"
 #include "data/Utf8Console.h"
-#include "params/LockRelease.h"
-#include "params/MasterKey.h"
-#include "params/ReleaseKey.h"
-#include "params/ReleaseRequest.h"
+#include "maintenance/LockRelease.h"
+#include "maintenance/MasterKey.h"
+#include "maintenance/ReleaseKey.h"
+#include "maintenance/ReleaseRequest.h"
 
 #include <QCoreApplication>
 #include <QDate>

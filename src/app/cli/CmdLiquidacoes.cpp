@@ -2,7 +2,7 @@
 
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "params/LiquidationNumbering.h"
+#include "maintenance/LiquidationNumbering.h"
 
 #include <QDate>
 

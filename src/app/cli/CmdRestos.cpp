@@ -2,7 +2,7 @@
 
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "params/RestosProblems.h"
+#include "maintenance/RestosProblems.h"
 
 #include <QFileInfo>
 

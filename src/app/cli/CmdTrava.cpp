@@ -2,7 +2,7 @@
 
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "params/AccountingLock.h"
+#include "maintenance/AccountingLock.h"
 
 namespace sigap::cli {
 

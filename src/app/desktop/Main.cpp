@@ -1,5 +1,5 @@
-#include "PackForm.h"
-#include "PrincipalQuentar.h"
+#include "MainWindow.h"
+#include "PackageInfoWindow.h"
 #include "QuitOnSignal.h"
 #include "app/shell/Startup.h"
 #include "data/DataModule.h"
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
 
     TDM dm(iniInUse());
     if (args.value(1) == u"design") {
-        PackForm pack;
+        PackageInfoWindow pack;
         pack.exec();
     }
     app.setApplicationName(startup::kApplicationTitle);
@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     if (!startup::connectDatabases(dm, port, installation)) return 3;
 
     // The host passes the user's name for the audit log as the third argument.
-    TFrmPrincipalQuentar window(dm, port, installation, args.value(2));
+    MainWindow window(dm, port, installation, args.value(2));
     port.setParent(&window);
-    QObject::connect(&window, &TFrmPrincipalQuentar::programEndRequested, &app,
+    QObject::connect(&window, &MainWindow::programEndRequested, &app,
                      [] { QCoreApplication::exit(3); });
     // Without a window manager (a bare X server) maximising does nothing.
     if (const QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());

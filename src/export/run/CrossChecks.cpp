@@ -4,7 +4,7 @@
 #include "data/Error.h"
 #include "export/files/XmlWriter.h"
 #include "export/generators/GeneratorSupport.h"
-#include "params/LiquidationNumbering.h"
+#include "maintenance/LiquidationNumbering.h"
 
 #include <QDir>
 #include <QSet>

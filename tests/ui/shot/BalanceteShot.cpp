@@ -5,12 +5,12 @@
 //   sigap_balancete_shot SIRCA.INI OUT MONTH TYPE [ENTITY] [recalc] [ledger ROW] [errors]
 //                        [print]
 //   sigap_balancete_shot SIRCA.INI OUT lookups   (the three lookup dialogs, typed into)
-#include "balance/ui/BalanceteAUDESP.h"
+#include "balance/ui/TrialBalanceWindow.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "view/ui/LocalizaDespesa.h"
-#include "view/ui/Pesquisa.h"
-#include "view/ui/PesquisaEmpresa.h"
+#include "lookup/ui/ClassificationSearchDialog.h"
+#include "lookup/ui/EntitySearchDialog.h"
+#include "lookup/ui/TextSearchDialog.h"
 #include "widgets/TitlePanel.h"
 
 #include <QApplication>
@@ -37,17 +37,17 @@ bool save(QWidget& w, const QString& path) {
 }
 
 int lookups(TDM& dm, UserPort& port, const QString& out) {
-    TFrmPesquisaEmpresa entities(dm, port);
+    EntitySearchDialog entities(dm, port);
     entities.show();
-    Tfrmpesquisa text(dm, port);
+    TextSearchDialog text(dm, port);
     text.TABELA = QStringLiteral("FONRO");
     text.CAMPO = QStringLiteral("DESCRICAO");
     text.openCommand(QStringLiteral("select * from FONRO"));
     text.show();
     text.texto()->setText(QStringLiteral(";bloco"));
     text.pesquisarClick();
-    TFrmLocalizadespesa units(dm, port);
-    units.setKind(view::ClassificationKind::Unidade);
+    ClassificationSearchDialog units(dm, port);
+    units.setKind(lookup::ClassificationKind::Unidade);
     units.setCodeMask(QStringLiteral("999999;1;_"));
     units.setCommand(QStringLiteral("SELECT * FROM TABUNIDADE INNER JOIN DESDIS ON "
                                     "DESDIS.CODLO=TABUNIDADE.CODLO ORDER BY TABUNIDADE.PODER,"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         TDM dm(args[1]);
         dm.connectCurrent();
         ShotPort port;
-        TfrmBalanceteAUDESP w(dm, port);
+        TrialBalanceWindow w(dm, port);
         w.setHeading(QStringLiteral("Balancete SIGAP"), QColor(0, 128, 128));
         int printed = 0;
         w.showReport = [&](const report::Document& doc) {

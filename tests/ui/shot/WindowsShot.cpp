@@ -4,20 +4,20 @@
 // folder: sigap_windows_shot SIRCA_INI OUT_DIR [XML_FILE].
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
-#include "params/CadNotas.h"
-#include "params/LiquidationDocuments.h"
-#include "params/UComprovanteLiquidacao.h"
-#include "params/UFONRO.h"
-#include "params/ULiquidacao.h"
-#include "params/UNotaConfig.h"
-#include "params/UPubLRF.h"
-#include "params/URestosManutencao.h"
-#include "params/USenhaTrava.h"
-#include "params/UTipoDocFinanInforme.h"
-#include "params/UTrava.h"
-#include "params/Vereador.h"
-#include "view/ui/XmlEditForm.h"
+#include "maintenance/ui/AccountingLockWindow.h"
+#include "maintenance/ui/FinancialDocTypesWindow.h"
+#include "maintenance/ui/LiquidationNumberingWindow.h"
+#include "maintenance/ui/ReleaseKeyDialog.h"
+#include "maintenance/ui/RestosWindow.h"
+#include "registers/LiquidationDocuments.h"
+#include "registers/ui/CouncillorSubsidiesWindow.h"
+#include "registers/ui/FundSourceDetailsWindow.h"
+#include "registers/ui/LiquidationDocumentsWindow.h"
+#include "registers/ui/LiquidationNotesDialog.h"
+#include "registers/ui/LrfPublicationsWindow.h"
+#include "registers/ui/NoteAuthorizationsWindow.h"
 #include "view/ui/XmlLinesView.h"
+#include "view/ui/XmlViewerWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,39 +67,39 @@ int main(int argc, char** argv) {
         dm.connectCurrent();
         ConsolePort port;
 
-        TFrmVereador vereador(dm, port);
+        CouncillorSubsidiesWindow vereador(dm, port);
         vereador.resize(1100, 600);
         vereador.show();
         save(vereador, dir, "vereador");
         vereador.alterarClick();
         save(vereador, dir, "vereador-editing");
 
-        TFrmComprovanteLiquidacao comprovantes(dm, port);
+        LiquidationDocumentsWindow comprovantes(dm, port);
         comprovantes.resize(1100, 500);
         comprovantes.show();
         save(comprovantes, dir, "comprovante-liquidacao");
         const params::Liquidation l = comprovantes.records().rowCount() > 0
                                           ? params::liquidationAt(comprovantes.records(), 0)
                                           : anyLiquidation(dm);
-        TfrmNotas notas(dm, port, l);
+        LiquidationNotesDialog notas(dm, port, l);
         notas.show();
         save(notas, dir, "notas");
 
-        TFrmConfigNota autorizacoes(dm, port);
+        NoteAuthorizationsWindow autorizacoes(dm, port);
         autorizacoes.resize(1100, 500);
         autorizacoes.show();
         save(autorizacoes, dir, "config-nota");
         autorizacoes.localizarClick();
         save(autorizacoes, dir, "config-nota-localizar");
 
-        TFrmFonRO fontes(dm, port);
+        FundSourceDetailsWindow fontes(dm, port);
         fontes.resize(800, 500);
         fontes.show();
         save(fontes, dir, "fonro");
         fontes.alterarClick();
         save(fontes, dir, "fonro-editing");
 
-        TFrmPubLRF lrf(dm, port);
+        LrfPublicationsWindow lrf(dm, port);
         lrf.show();
         save(lrf, dir, "publicacao-lrf");
         lrf.grid()->setCurrentIndex(lrf.model()->index(0, 5));
@@ -107,18 +107,18 @@ int main(int argc, char** argv) {
         save(lrf, dir, "publicacao-lrf-lista");
         lrf.listPanel()->hide();
 
-        TFrmLiquidacao liquidacao(dm, port);
+        LiquidationNumberingWindow liquidacao(dm, port);
         liquidacao.resize(820, 620);
         liquidacao.show();
         liquidacao.corrigir()->click();
         save(liquidacao, dir, "liquidacao-proposta");
 
-        TfrmrestosManu restos(dm, port);
+        RestosWindow restos(dm, port);
         restos.resize(1280, 720);
         restos.show();
         save(restos, dir, "restos");
 
-        TFrmTipoDocFinanInforme tipos(dm, port);
+        FinancialDocTypesWindow tipos(dm, port);
         tipos.resize(1200, 600);
         tipos.show();
         for (int t = 0; t < tipos.tabs()->count(); ++t) {
@@ -130,12 +130,12 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(tipos.grid(0), &f1);
         save(tipos, dir, "tipo-doc-lista");
 
-        TFrmTrava trava(dm, port, QStringLiteral("demonstração"));
+        AccountingLockWindow trava(dm, port, QStringLiteral("demonstração"));
         trava.show();
         save(trava, dir, "trava");
         // The ID the lock window shows for going back to October today.
         const params::trava::Estado lock = params::trava::le(dm);
-        TFrmSenhaTrava senha(params::chave::Pedido::de(lock.nome, lock.cgc, lock.trava,
+        ReleaseKeyDialog senha(params::chave::Pedido::de(lock.nome, lock.cgc, lock.trava,
                                                        lock.travaFinal, 10, QDate::currentDate())
                                  .id(),
                              QDate::currentDate());
@@ -143,11 +143,11 @@ int main(int argc, char** argv) {
         save(senha, dir, "trava-liberacao");
 
         if (argc > 3) {
-            TFormXmlEdit viewer(port, dm.VarLocalArquivos);
+            XmlViewerWindow viewer(port, dm.VarLocalArquivos);
             viewer.show();
             viewer.EditXmlFile()->setCurrentText(QString::fromLocal8Bit(argv[3]));
             QEventLoop loop;
-            QObject::connect(&viewer, &TFormXmlEdit::loadFinished, &loop, &QEventLoop::quit);
+            QObject::connect(&viewer, &XmlViewerWindow::loadFinished, &loop, &QEventLoop::quit);
             viewer.abrirClick();
             if (viewer.isLoading()) loop.exec();
             save(viewer, dir, "xml-tabela");
