@@ -430,8 +430,11 @@ TEST_F(ValidateDemoTest, EachSingleChangeIsFound) {
         const validate::Report r = validate::validateFolder(changed.dir.path(), inExercise(2024));
         expectProblems(r, c.expected);
         // Each problem across files points at its line.
-        for (const validate::Problem& problem : r.problems)
-            if (problem.row > 0) EXPECT_GT(problem.line, 0) << problem.description.toStdString();
+        for (const validate::Problem& problem : r.problems) {
+            if (problem.row > 0) {
+                EXPECT_GT(problem.line, 0) << problem.description.toStdString();
+            }
+        }
     }
 }
 
