@@ -1,5 +1,6 @@
 // Trial balance calculation against a single grouped scan of the journal over
-// the same postings, on a demo installation.
+// the same postings, on a demo installation; then the recalculation of
+// December with its two checks on the journal against the same scan.
 //
 //   bench_balance [--scale N] [--ini sirca.ini] [--repeat N]
 //
@@ -10,6 +11,7 @@
 
 #include "BenchDemo.h"
 #include "BenchMeasure.h"
+#include "balance/Analysis.h"
 #include "balance/TrialBalance.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
@@ -116,5 +118,38 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("\nworst ratio %.2f (goal: at most 2)\n", worst);
+
+    // The command line's and window's "Recalcular" of the joint December
+    // balance, its two checks on the journal included, against one grouped
+    // scan of the journal up to December.
+    {
+        const QDate end = periodEnd(dm, 12, year);
+        std::vector<double> calc, base;
+        balance::Recalculation r;
+        for (int i = 0; i <= args.repeat; ++i) {
+            QElapsedTimer t;
+            t.start();
+            r = balance::recalcula(dm, port, 12, balance::BalanceType::Conjunto,
+                                   QStringLiteral("0"));
+            const double c = t.nsecsElapsed() / 1e6;
+            t.restart();
+            baseline(dm, end, false, entity);
+            const double b = t.nsecsElapsed() / 1e6;
+            if (i > 0) {
+                calc.push_back(c);
+                base.push_back(b);
+            }
+        }
+        if (!r.result.stored()) {
+            std::printf("\nrecalculation with checks not computed: %s\n",
+                        r.unknown.isEmpty() ? qPrintable(ConsolePort::plain(port.last))
+                                            : qPrintable(r.unknown.first()));
+            return 1;
+        }
+        std::printf("\nrecalculation of December, joint, with its checks (%zu postings on "
+                    "synthetic accounts): %.1f ms, grouped scan %.1f ms, ratio %.2f (goal: at "
+                    "most 1.3)\n",
+                    r.titles.size(), median(calc), median(base), median(calc) / median(base));
+    }
     return 0;
 }

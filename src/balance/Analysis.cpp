@@ -251,4 +251,15 @@ std::vector<TitlePosting> lancamentosTitulo(TDM& dm) {
     return out;
 }
 
+Recalculation recalcula(TDM& dm, UserPort& port, int month, BalanceType type,
+                        const QString& entity) {
+    Recalculation r;
+    JournalChecks checks;
+    checks.unknownAccounts = [&] { return contasNaoCadastradas(dm, type, entity); };
+    r.result = calculaBalancete(dm, port, month, type, entity, &checks);
+    r.unknown = checks.unknown;
+    if (r.result.stored() && checks.syntheticPosted) r.titles = lancamentosTitulo(dm);
+    return r;
+}
+
 } // namespace sigap::balance

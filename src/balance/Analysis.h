@@ -1,6 +1,7 @@
 #pragma once
 
 #include "balance/BalanceView.h"
+#include "balance/TrialBalance.h"
 
 #include <QDate>
 #include <QStringList>
@@ -46,5 +47,17 @@ struct TitlePosting {
 // VERIFICA_LANCAMENTOS_TITULO: every posting, of every entity and date, on an
 // account the chart marks synthetic. None: the balance may be trusted.
 std::vector<TitlePosting> lancamentosTitulo(TDM& dm);
+
+// "Recalcular": refused while the journal posts to accounts missing from the
+// chart (`unknown`, nothing calculated), otherwise the calculation, committed
+// when stored, then the postings on synthetic accounts. Both checks are read
+// only where the calculation's own scan of the journal found such accounts.
+struct Recalculation {
+    QStringList unknown;
+    BalanceResult result;
+    std::vector<TitlePosting> titles; // after a stored balance only
+};
+Recalculation recalcula(TDM& dm, UserPort& port, int month, BalanceType type,
+                        const QString& entity);
 
 } // namespace sigap::balance

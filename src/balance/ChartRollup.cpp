@@ -17,8 +17,9 @@ QString codeKey(const QString& text) {
 } // namespace
 
 ChartRollup::ChartRollup(db::Transaction& transaction) {
-    db::Query q(transaction, QStringLiteral("SELECT BALCO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 "
-                                            "FROM CONPLA_TCE"));
+    db::Query q(transaction,
+                QStringLiteral("SELECT BALCO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, "
+                               "TIPO FROM CONPLA_TCE"));
     q.open();
     while (q.next()) {
         const QString account = codeKey(q.value(0).toString());
@@ -35,7 +36,17 @@ ChartRollup::ChartRollup(db::Transaction& transaction) {
         // The account's own row also when its ancestor columns omit it.
         addRow(account);
         targets_.insert(account, rows);
+        if (!q.value(0).isNull() && codeKey(q.value(11).toString()) == u"S")
+            synthetic_.insert(account);
     }
+}
+
+bool ChartRollup::has(const db::Value& balco) const {
+    return !balco.isNull() && targets_.contains(codeKey(balco.toString()));
+}
+
+bool ChartRollup::synthetic(const db::Value& balco) const {
+    return !balco.isNull() && synthetic_.contains(codeKey(balco.toString()));
 }
 
 int ChartRollup::intern(const QString& code) {

@@ -4,11 +4,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace sigap::db {
 class Transaction;
-}
+class Value;
+} // namespace sigap::db
 
 namespace sigap::balance {
 
@@ -39,12 +41,19 @@ public:
 
     const QString& code(int index) const { return codes_[index]; }
 
+    // Whether the chart has the account, as the database compares codes
+    // (blanks on the right do not count; a null code is no account).
+    bool has(const db::Value& balco) const;
+    // Whether the chart marks the account synthetic (TIPO 'S').
+    bool synthetic(const db::Value& balco) const;
+
 private:
     int intern(const QString& code);
 
     QList<QString> codes_;
     QHash<QString, int> codeIndex_;
     QHash<QString, QList<int>> targets_; // chart account → row codes
+    QSet<QString> synthetic_;
 };
 
 } // namespace sigap::balance

@@ -68,45 +68,90 @@ Error overflow(const QString& what, const QString& balco) {
                      .arg(what, balco));
 }
 
-// One grouped scan of the journal: totals per posted account and entity,
-// rolled up through the chart. `dates` holds "?" for the dates given.
-Totals scan(db::Transaction& tr, const ChartRollup& chart, BalanceType type, const QString& entity,
-            const QString& dates, const QString& entries, const db::Params& dateParams) {
+// What one scan of the journal gives: the opening and movement totals per
+// posted account and entity, rolled up through the chart, and (when the scan
+// read the whole journal) whether it posts to accounts the chart misses or
+// marks synthetic.
+struct Scan {
+    Totals opening, movement;
+    bool missingPosted = false;
+    bool syntheticPosted = false;
+};
+
+// One grouped scan of the journal for both parts of the period: each sum
+// counts only the postings of its part, so a group with no posting in a part
+// has a null sum there and adds no row to it, as a scan of that part alone.
+// `wholeJournal` reads every date and entity (the entity scope moves into the
+// sums) so that the checks of a recalculation need no scan of their own.
+Scan scan(db::Transaction& tr, const ChartRollup& chart, BalanceType type, const QString& entity,
+          const Period& p, bool wholeJournal) {
     const bool consolidated = type == BalanceType::Consolidado;
-    QString where;
-    db::Params params;
+    QString scope;
+    db::Params scopeParams;
     if (type == BalanceType::Isolado) {
-        where = QStringLiteral("UG = ? AND ");
-        params << entity;
+        scope = QStringLiteral("UG = ?");
+        scopeParams << entity;
     } else if (type == BalanceType::Conjunto) {
         // Entity 0 is the consolidated set: never a joint balance's row.
-        where = QStringLiteral("UG <> 0 AND ");
+        scope = QStringLiteral("UG <> 0");
     }
-    params << dateParams;
+    const QString inScope =
+        wholeJournal && !scope.isEmpty() ? scope + QStringLiteral(" AND ") : QString();
+    db::Params params;
+    const auto part = [&](const QString& dates, const QString& entries,
+                          const db::Params& dateParams, const char* column) {
+        params << (inScope.isEmpty() ? db::Params() : scopeParams) << dateParams;
+        return QStringLiteral("SUM(CASE WHEN %1%2 AND %3 THEN COALESCE(%4, 0) END)")
+            .arg(inScope, dates, entries, QLatin1String(column));
+    };
+    const QString opening = QStringLiteral("DATAE < ?"),
+                  movement = QStringLiteral("DATAE BETWEEN ? AND ?");
+    QStringList sums;
+    sums << part(opening, p.openingEntries, {p.openingBefore}, "DEBIT")
+         << part(opening, p.openingEntries, {p.openingBefore}, "CREDI")
+         << part(movement, p.movementEntries, {p.from, p.to}, "DEBIT")
+         << part(movement, p.movementEntries, {p.from, p.to}, "CREDI");
+    QString where;
+    if (!wholeJournal) {
+        // Every posting of both parts is dated up to the period's last day.
+        where = QStringLiteral(" WHERE ") +
+                (scope.isEmpty() ? QString() : scope + QStringLiteral(" AND ")) +
+                QStringLiteral("DATAE <= ?");
+        params << scopeParams << p.to;
+    }
     const QString sql =
-        QStringLiteral("SELECT BALCO, %1 SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE WHERE %2%3 AND %4 "
-                       "GROUP BY BALCO%5")
-            .arg(consolidated ? QString() : QStringLiteral("UG,"), where, dates, entries,
-                 consolidated ? QString() : QStringLiteral(", UG"));
+        QStringLiteral("SELECT BALCO, %1 %2 FROM CONDIA_TCE%3 GROUP BY BALCO%4")
+            .arg(consolidated ? QString() : QStringLiteral("UG,"), sums.join(QStringLiteral(", ")),
+                 where, consolidated ? QString() : QStringLiteral(", UG"));
 
-    Totals totals;
+    Scan result;
     db::Query q(tr, sql);
     q.open(params);
     const int sumAt = consolidated ? 1 : 2;
     while (q.next()) {
-        const QString balco = q.value(0).toString();
-        const qint64 ug = consolidated ? 0 : q.value(1).toInt();
-        Sums sums;
-        try {
-            sums = {q.value(sumAt).toAmountOrZero(), q.value(sumAt + 1).toAmountOrZero()};
-        } catch (const Error&) {
-            throw overflow(QStringLiteral("a soma dos lançamentos da conta %1 (entidade %2)")
-                               .arg(balco.trimmed(), QString::number(ug)),
-                           balco.trimmed());
+        const db::Value& account = q.value(0);
+        if (wholeJournal) {
+            result.missingPosted = result.missingPosted || !chart.has(account);
+            result.syntheticPosted = result.syntheticPosted || chart.synthetic(account);
         }
-        chart.add(totals, balco, ug, sums);
+        const QString balco = account.toString();
+        const qint64 ug = consolidated ? 0 : q.value(1).toInt();
+        for (int part = 0; part < 2; ++part) {
+            const db::Value& debit = q.value(sumAt + 2 * part);
+            const db::Value& credit = q.value(sumAt + 2 * part + 1);
+            if (debit.isNull()) continue; // no posting of this part
+            Sums sums;
+            try {
+                sums = {debit.toAmountOrZero(), credit.toAmountOrZero()};
+            } catch (const Error&) {
+                throw overflow(QStringLiteral("a soma dos lançamentos da conta %1 (entidade %2)")
+                                   .arg(balco.trimmed(), QString::number(ug)),
+                               balco.trimmed());
+            }
+            chart.add(part == 0 ? result.opening : result.movement, balco, ug, sums);
+        }
     }
-    return totals;
+    return result;
 }
 
 struct Row {
@@ -150,6 +195,13 @@ std::vector<Row> balanceRows(const ChartRollup& chart, const Totals& opening,
     return rows;
 }
 
+// Asks for the lines of the postings on accounts missing from the chart; any
+// refuses the recalculation.
+bool refuseUnknown(JournalChecks& checks) {
+    checks.unknown = checks.unknownAccounts();
+    return !checks.unknown.isEmpty();
+}
+
 // Rows written between two looks at the stop flag.
 constexpr qsizetype kStopCheckEveryRows = 256;
 
@@ -180,7 +232,7 @@ QString operacaoCancelada(const QString& databaseMessage) {
 }
 
 BalanceResult calculaBalancete(db::Transaction& tr, UserPort& port, int month, BalanceType type,
-                               const QString& entity) {
+                               const QString& entity, JournalChecks* checks) {
     if (month < kMesAbertura || month > kMesFinalizacao)
         throw Error(QStringLiteral("Período do balancete inválido: %1").arg(month));
     if (int(type) < 0 || int(type) > 2)
@@ -193,19 +245,34 @@ BalanceResult calculaBalancete(db::Transaction& tr, UserPort& port, int month, B
         db::scalar(tr, QStringLiteral("SELECT COUNT(BALCO) QUANTOS FROM CONPLA_TCE "
                                       "WHERE N1 IS NULL"))
             .toInt();
+    // With the checks, the unknown accounts' lines come before any other
+    // refusal of the calculation.
+    const auto unknownAccounts = [] {
+        BalanceResult r;
+        r.outcome = Outcome::UnknownAccounts;
+        return r;
+    };
+    const auto refused = [&](Outcome outcome, const QString& title, const QString& text) {
+        if (checks && refuseUnknown(*checks)) return unknownAccounts();
+        return refuse(port, outcome, title, text);
+    };
     if (unprepared >= 1)
-        return refuse(port, Outcome::ChartNotPrepared, kPlanoDesatualizadoTitle,
-                      kPlanoDesatualizado);
+        return refused(Outcome::ChartNotPrepared, kPlanoDesatualizadoTitle, kPlanoDesatualizado);
 
     Period period;
     if (month <= 12) {
-        period = ordinaryPeriod(month, exerciseYear(tr));
+        try {
+            period = ordinaryPeriod(month, exerciseYear(tr));
+        } catch (const Error&) {
+            if (checks && refuseUnknown(*checks)) return unknownAccounts();
+            throw;
+        }
     } else {
         const std::optional<QDate> closing = closingDate(tr);
         if (!closing) {
             if (month == kMesEncerramento)
-                return refuse(port, Outcome::NoClosing, attention, kSemEncerramento);
-            return refuse(port, Outcome::NoFinalisation, attention, kSemFinalizacao);
+                return refused(Outcome::NoClosing, attention, kSemEncerramento);
+            return refused(Outcome::NoFinalisation, attention, kSemFinalizacao);
         }
         period = closingPeriod(month, *closing);
     }
@@ -224,15 +291,15 @@ BalanceResult calculaBalancete(db::Transaction& tr, UserPort& port, int month, B
     };
     const ChartRollup chart(tr);
     if (port.stopRequested()) return stopped();
-    const Totals opening = scan(tr, chart, type, entity, QStringLiteral("DATAE < ?"),
-                                period.openingEntries, {period.openingBefore});
     port.progress(1, 3);
-    if (port.stopRequested()) return stopped();
-    const Totals movement = scan(tr, chart, type, entity, QStringLiteral("DATAE BETWEEN ? AND ?"),
-                                 period.movementEntries, {period.from, period.to});
+    const Scan found = scan(tr, chart, type, entity, period, checks != nullptr);
+    if (checks) {
+        checks->syntheticPosted = found.syntheticPosted;
+        if (found.missingPosted && refuseUnknown(*checks)) return unknownAccounts();
+    }
     port.progress(2, 3);
     if (port.stopRequested()) return stopped();
-    const std::vector<Row> rows = balanceRows(chart, opening, movement);
+    const std::vector<Row> rows = balanceRows(chart, found.opening, found.movement);
 
     // Replace the period's rows of this scope; rows of period -1, of other
     // periods and (isolated type) of other entities stay.
@@ -275,10 +342,10 @@ BalanceResult calculaBalancete(db::Transaction& tr, UserPort& port, int month, B
 }
 
 BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
-                               const QString& entity) {
+                               const QString& entity, JournalChecks* checks) {
     // Rolled back on every way out but the final commit.
     db::Transaction tr = dm.startTransaction();
-    BalanceResult result = calculaBalancete(tr, port, month, type, entity);
+    BalanceResult result = calculaBalancete(tr, port, month, type, entity, checks);
     if (!result.stored()) return result;
     tr.commit();
     port.progress(3, 3);

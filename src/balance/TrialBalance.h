@@ -3,7 +3,10 @@
 #include "data/UserPort.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace sigap {
 
@@ -34,7 +37,8 @@ struct BalanceResult {
         NoClosing,        // period 13 without a finalisation posting
         NoFinalisation,   // period 14 without a finalisation posting
         WriteRefused,     // the database refused a row; nothing of the run kept
-        Stopped           // the port asked to stop; nothing of the run kept
+        Stopped,          // the port asked to stop; nothing of the run kept
+        UnknownAccounts   // JournalChecks::unknown refused it; nothing shown
     };
 
     Outcome outcome = Outcome::Stored;
@@ -43,6 +47,20 @@ struct BalanceResult {
     QString message;
 
     bool stored() const { return outcome == Outcome::Stored; }
+};
+
+// The two checks of a recalculation, answered from the calculation's own scan
+// of the journal, which then reads every date and entity: the journal is read
+// again only where that scan found an account to report.
+struct JournalChecks {
+    // The lines of the postings on accounts missing from the chart (the
+    // scope's); asked when the journal posts to such an account, or before
+    // the calculation refuses for another reason. Any line refuses it
+    // (UnknownAccounts) and is kept in `unknown`.
+    std::function<QStringList()> unknownAccounts;
+    QStringList unknown;
+    // Whether the journal posts to an account the chart marks synthetic.
+    bool syntheticPosted = false;
 };
 
 // CALCULA_BALANCETE: computes the opening balance, movement and closing balance
@@ -54,13 +72,14 @@ struct BalanceResult {
 // parameter (a text that is not a whole number is the database's conversion
 // error, thrown as db::DbError like every database failure outside the writes).
 BalanceResult calculaBalancete(TDM& dm, UserPort& port, int month, BalanceType type,
-                               const QString& entity);
+                               const QString& entity, JournalChecks* checks = nullptr);
 
 // The same calculation inside the caller's transaction, left uncommitted: the
 // rows are seen by that transaction only, and a refusal or stop leaves it as it
 // was. The export's dry run reads its balance this way and rolls it all back.
 BalanceResult calculaBalancete(db::Transaction& transaction, UserPort& port, int month,
-                               BalanceType type, const QString& entity);
+                               BalanceType type, const QString& entity,
+                               JournalChecks* checks = nullptr);
 
 // The exercise year, CADCLI.MEXER; throws sigap::Error when it is no year.
 int exerciseYear(db::Transaction& tr);

@@ -220,4 +220,70 @@ TEST_F(AnalysisTest, PostingsOnSyntheticAccountsOfEveryEntityAndDate) {
     EXPECT_EQ(found[1].credi, money("1.5"));
 }
 
+// "Recalcular" finds both checks' postings of any date and entity through the
+// calculation's own scan, and lists them as the checks alone do.
+TEST_F(AnalysisTest, RecalculationFindsTheChecksPostingsOutsideItsPeriodAndScope) {
+    struct Case {
+        const char* name;
+        BalanceType type;
+        const char* entity;
+        int ug;           // of the posting on `code`
+        const char* date; // after March, the period computed
+        const char* code;
+        int ie;
+        bool refused; // an unknown account in scope
+    };
+    const Case cases[] = {
+        {"unknown, later, joint", BalanceType::Conjunto, "0", 2, "2011-08-01", "888888888888888", 6,
+         true},
+        {"unknown, closing, consolidated", BalanceType::Consolidado, "0", 0, "2011-12-31",
+         "888888888888888", 32, true},
+        {"unknown, other entity, isolated", BalanceType::Isolado, "1", 2, "2011-08-01",
+         "888888888888888", 6, false},
+        {"unknown, isolated", BalanceType::Isolado, "1", 1, "2011-09-01", "888888888888888", 6,
+         true},
+        {"synthetic, other entity, isolated", BalanceType::Isolado, "1", 2, "2011-08-12", "1", 34,
+         false},
+        {"clean", BalanceType::Conjunto, "0", 1, "2011-08-12", "111", 6, false},
+    };
+    int sequencia = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inst.exec({"DELETE FROM CONDIA_TCE", "DELETE FROM CONPLA_TCE_MES"});
+        post(++sequencia, 1, "2011-03-01", "111", "10", "0");
+        post(++sequencia, 1, "2011-03-01", "211", "0", "10");
+        post(++sequencia, c.ug, c.date, c.code, "5", "0", "LANÇAMENTO", c.ie);
+        const QStringList unknown = contasNaoCadastradas(dm(), c.type, c.entity);
+        const std::vector<TitlePosting> titles = lancamentosTitulo(dm());
+        EXPECT_EQ(!unknown.isEmpty(), c.refused);
+
+        const Recalculation r = recalcula(dm(), port, 3, c.type, c.entity);
+        EXPECT_EQ(r.unknown, unknown);
+        if (c.refused) {
+            EXPECT_EQ(r.result.outcome, BalanceResult::Outcome::UnknownAccounts);
+            db::Transaction tr(dm().Conexao, db::Transaction::Mode::ReadOnly);
+            EXPECT_EQ(db::scalar(tr, "SELECT COUNT(*) FROM CONPLA_TCE_MES").toInt(), 0);
+            EXPECT_TRUE(r.titles.empty());
+            continue;
+        }
+        EXPECT_TRUE(r.result.stored());
+        EXPECT_GT(r.result.rows, 0);
+        ASSERT_EQ(r.titles.size(), titles.size());
+        for (size_t i = 0; i < titles.size(); ++i)
+            EXPECT_EQ(r.titles[i].sequencia, titles[i].sequencia);
+    }
+}
+
+// The unknown accounts' lines come before the calculation's own refusals.
+TEST_F(AnalysisTest, RecalculationListsUnknownAccountsBeforeAnUnpreparedChart) {
+    post(1, 2, "2011-11-01", "888888888888888", "4", "0");
+    inst.exec(
+        {QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '%1'").arg(code15("311"))});
+    const Recalculation r = recalcula(dm(), port, 3, BalanceType::Conjunto, "0");
+    EXPECT_EQ(r.result.outcome, BalanceResult::Outcome::UnknownAccounts);
+    EXPECT_EQ(r.unknown, contasNaoCadastradas(dm(), BalanceType::Conjunto, "0"));
+    EXPECT_EQ(r.unknown.size(), 1);
+    EXPECT_TRUE(port.shown.isEmpty());
+}
+
 } // namespace

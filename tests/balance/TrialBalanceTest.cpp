@@ -410,7 +410,7 @@ TEST_F(TrialBalanceTest, AStopAtAnyCheckStoresNothing) {
     ASSERT_TRUE(calculaBalancete(inst.dm(), never, 3, BalanceType::Conjunto, "0").stored());
     const std::vector<std::string> after = test::allRows(conn());
     ASSERT_NE(after, before);
-    ASSERT_GE(never.looks(), 4); // after the chart, after each scan, before the commit
+    ASSERT_GE(never.looks(), 3); // after the chart, after the scan, before the commit
 
     for (int n = 0; n < never.looks(); ++n) {
         SCOPED_TRACE(n);

@@ -119,20 +119,16 @@ int showStored(const Args& args, TDM& dm, int month, BalanceType type, const QSt
 // chart; postings on synthetic accounts are listed afterwards (exit 1).
 int recalculate(TDM& dm, int month, BalanceType type, const QString& entity) {
     StopAwareConsolePort port;
-    const QStringList unknown = contasNaoCadastradas(dm, type, entity);
-    if (!unknown.isEmpty()) {
-        for (const QString& l : unknown)
-            std::fprintf(stderr, "%s\n", qPrintable(l));
-        return Refused;
-    }
-    const BalanceResult result = calculaBalancete(dm, port, month, type, entity);
+    const Recalculation r = recalcula(dm, port, month, type, entity);
+    for (const QString& l : r.unknown)
+        std::fprintf(stderr, "%s\n", qPrintable(l));
+    const BalanceResult& result = r.result;
     // The port has printed the message.
     if (result.outcome == BalanceResult::Outcome::Stopped) return Stopped;
     if (!result.stored()) return Refused;
     printLine(QString::number(result.rows));
-    const std::vector<TitlePosting> titles = lancamentosTitulo(dm);
-    if (titles.empty()) return Ok;
-    for (const TitlePosting& p : titles)
+    if (r.titles.empty()) return Ok;
+    for (const TitlePosting& p : r.titles)
         std::fprintf(stderr, "N.Controle %lld  %s  UG %02lld  %s  D %s  C %s  %s\n", p.sequencia,
                      qPrintable(p.datae.toString(QStringLiteral("dd/MM/yyyy"))), p.ug,
                      qPrintable(p.balco), qPrintable(p.debit.toBrazilian(2)),

@@ -439,22 +439,18 @@ void TrialBalanceWindow::recalcularClick() {
     if (!port_.ask(kAtencao, recalcularQuestion(type, in.period))) return;
 
     Memo->clear();
-    QStringList unknown;
-    if (!guarded([&] { unknown = contasNaoCadastradas(dm_, type, in.entity); })) return;
-    if (!unknown.isEmpty()) {
-        showErrors(unknown);
+    Recalculation r;
+    if (!guarded([&] { r = recalcula(dm_, port_, in.period, type, in.entity); }, true)) return;
+    if (!r.unknown.isEmpty()) {
+        showErrors(r.unknown);
         return;
     }
-    BalanceResult result;
-    if (!guarded([&] { result = calculaBalancete(dm_, port_, in.period, type, in.entity); }, true))
-        return;
-    if (!result.stored()) return;
+    if (!r.result.stored()) return;
 
     loadAndShow();
     port_.message(kAtencao, kCalculoEfetuado, UserPort::Icon::Information);
 
-    std::vector<TitlePosting> titles;
-    if (!guarded([&] { titles = lancamentosTitulo(dm_); })) return;
+    const std::vector<TitlePosting>& titles = r.titles;
     if (titles.empty()) return;
     if (showReport) showReport(titlePostingsReport(titles, header()));
     port_.message(kErroNaChecagemTitle, kErroNaChecagem, UserPort::Icon::Warning);

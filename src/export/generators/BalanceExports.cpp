@@ -158,6 +158,7 @@ QString ondeCorrigir(balance::BalanceResult::Outcome outcome) {
     case O::WriteRefused:
     case O::Stored:
     case O::Stopped:
+    case O::UnknownAccounts: // the export runs no checks of its own
         break;
     }
     return QStringLiteral("MÓDULO TCE/RO - BALANCETE DE VERIFICAÇÃO > RECALCULAR");
