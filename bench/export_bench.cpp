@@ -82,20 +82,32 @@ public:
     struct FileTime {
         QString name;
         double wallMs = 0, cpuMs = 0;
+        qint64 peakKb = 0; // resident peak while the file was made
     };
     QString last;
     QList<FileTime> files;
+    // With --files each file's resident peak is measured apart; the run's
+    // peak is the highest of them and of what came between.
+    bool filePeaks = false;
+    qint64 peakKb = 0;
+
+    qint64 runPeakKb() { return std::max(peakKb, statusKb("VmHWM:")); }
 
     void message(const QString&, const QString& text, Icon) override { last = text; }
     bool ask(const QString&, const QString&) override { return true; }
     void fileAdded(int, const FileRow& row) override {
-        files.append({row.name, 0, 0});
+        files.append({row.name, 0, 0, 0});
+        if (filePeaks) {
+            peakKb = runPeakKb();
+            resetPeak();
+        }
         timer_.start();
         cpu_ = cpuMs();
     }
     void fileUpdated(int index, const FileRow&) override {
         files[index].wallMs = timer_.nsecsElapsed() / 1e6;
         files[index].cpuMs = cpuMs() - cpu_;
+        if (filePeaks) files[index].peakKb = statusKb("VmHWM:");
     }
 
 private:
@@ -149,13 +161,14 @@ int main(int argc, char** argv) {
         QTemporaryDir out;
         req.outputFolder = out.path() + u'/';
         BenchPort port;
+        port.filePeaks = files;
         resetPeak();
         c0 = cpuMs();
         t.restart();
         const ExportResult r = gerar(dm, port, req);
         const double ew = t.nsecsElapsed() / 1e6;
         const double ec = cpuMs() - c0;
-        peakKb = std::max(peakKb, statusKb("VmHWM:"));
+        peakKb = std::max(peakKb, port.runPeakKb());
         if (r.outcome != ExportResult::Outcome::Success) {
             std::fprintf(stderr, "the export did not succeed: %s\n",
                          qPrintable(ConsolePort::plain(port.last)));
@@ -189,9 +202,11 @@ int main(int argc, char** argv) {
                   [&](size_t a, size_t b) { return exportWall[a] < exportWall[b]; });
         const size_t m = order[order.size() / 2];
         double wall = 0, cpu = 0;
-        std::printf("\n%-40s %10s %10s\n", "file (median run)", "wall ms", "cpu ms");
+        std::printf("\n%-40s %10s %10s %10s\n", "file (median run)", "wall ms", "cpu ms",
+                    "peak MB");
         for (const BenchPort::FileTime& f : perFile[m]) {
-            std::printf("%-40s %10.1f %10.1f\n", qPrintable(f.name), f.wallMs, f.cpuMs);
+            std::printf("%-40s %10.1f %10.1f %10.1f\n", qPrintable(f.name), f.wallMs, f.cpuMs,
+                        f.peakKb / 1024.0);
             wall += f.wallMs;
             cpu += f.cpuMs;
         }

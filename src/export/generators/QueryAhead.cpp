@@ -1,5 +1,6 @@
 #include "export/generators/QueryAhead.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sigap {
@@ -21,7 +22,11 @@ QueryAhead::QueryAhead(const db::ConnectionSettings& settings, QList<PlannedQuer
 }
 
 QueryAhead::~QueryAhead() {
-    stop_ = true;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -31,6 +36,14 @@ void QueryAhead::readAll(const db::ConnectionSettings& settings) {
         connection.open(settings);
         db::Transaction tr(connection, db::Transaction::Mode::ReadOnly);
         for (Slot& slot : slots_) {
+            if (stop_) break;
+            {
+                // One query's rows ahead at most: the rows of every query
+                // to come held at once grow with the data.
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || !held(); });
+                if (slot.taken) continue; // skipped: a later query was taken
+            }
             if (stop_) break;
             QList<QList<db::Value>> rows;
             std::exception_ptr error;
@@ -44,6 +57,7 @@ void QueryAhead::readAll(const db::ConnectionSettings& settings) {
             }
             if (stop_) break; // a part of the rows is no answer
             const std::lock_guard<std::mutex> lock(mutex_);
+            if (slot.taken) continue; // skipped while it was read
             slot.rows = std::move(rows);
             slot.error = error;
             slot.read = true;
@@ -57,6 +71,11 @@ void QueryAhead::readAll(const db::ConnectionSettings& settings) {
     changed_.notify_all();
 }
 
+bool QueryAhead::held() const {
+    return std::any_of(slots_.begin(), slots_.end(),
+                       [](const Slot& s) { return s.read && !s.taken; });
+}
+
 std::optional<QList<QList<db::Value>>> QueryAhead::take(const PlannedQuery& query,
                                                         const std::function<bool()>& stopped) {
     Slot* slot = nullptr;
@@ -66,12 +85,24 @@ std::optional<QList<QList<db::Value>>> QueryAhead::take(const PlannedQuery& quer
             break;
         }
     if (!slot) return std::nullopt;
+    {
+        // The files go in order: a query before this one that was not taken
+        // will not be, and its rows would hold the reader back.
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (Slot* s = slots_.data(); s != slot; ++s)
+            if (!s->taken) {
+                s->taken = true;
+                s->rows.clear();
+            }
+        changed_.notify_all();
+    }
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (changed_.wait_for(lock, std::chrono::milliseconds(20),
                                   [&] { return slot->read || finished_; })) {
                 slot->taken = true;
+                changed_.notify_all(); // the reader may go on to the next query
                 if (!slot->read) return std::nullopt;
                 if (slot->error) std::rethrow_exception(slot->error);
                 return std::move(slot->rows);
@@ -80,6 +111,7 @@ std::optional<QList<QList<db::Value>>> QueryAhead::take(const PlannedQuery& quer
         // Asked outside the lock: the window's port may process events.
         if (!stop_ && stopped()) {
             stop_ = true;
+            changed_.notify_all();
             return std::nullopt;
         }
     }

@@ -25,8 +25,8 @@ struct PlannedQuery {
 
 // Reads the planned queries of the files still to come, in order, on a
 // connection and thread of their own, while the files before them are
-// written. Read committed as the run's own reading, so the rows are those the
-// file would have read itself.
+// written; the rows of one query at most wait to be taken. Read committed as
+// the run's own reading, so the rows are those the file would have read itself.
 class QueryAhead {
 public:
     QueryAhead(const db::ConnectionSettings& settings, QList<PlannedQuery> queries);
@@ -52,6 +52,7 @@ private:
     };
 
     void readAll(const db::ConnectionSettings& settings);
+    bool held() const; // rows read and not yet taken; under the mutex
 
     std::vector<Slot> slots_; // fixed once the thread starts
     std::atomic<bool> stop_{false};
