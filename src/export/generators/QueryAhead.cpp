@@ -40,9 +40,9 @@ void QueryAhead::readAll(const db::ConnectionSettings& settings) {
             {
                 // One query's rows ahead at most: the rows of every query
                 // to come held at once grow with the data.
+                // A file waiting for a later query lets the reader go on.
                 std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || !held(); });
-                if (slot.taken) continue; // skipped: a later query was taken
+                changed_.wait(lock, [&] { return stop_ || !held() || waiting_ > 0; });
             }
             if (stop_) break;
             QList<QList<db::Value>> rows;
@@ -57,7 +57,6 @@ void QueryAhead::readAll(const db::ConnectionSettings& settings) {
             }
             if (stop_) break; // a part of the rows is no answer
             const std::lock_guard<std::mutex> lock(mutex_);
-            if (slot.taken) continue; // skipped while it was read
             slot.rows = std::move(rows);
             slot.error = error;
             slot.read = true;
@@ -85,22 +84,15 @@ std::optional<QList<QList<db::Value>>> QueryAhead::take(const PlannedQuery& quer
             break;
         }
     if (!slot) return std::nullopt;
-    {
-        // The files go in order: a query before this one that was not taken
-        // will not be, and its rows would hold the reader back.
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (Slot* s = slots_.data(); s != slot; ++s)
-            if (!s->taken) {
-                s->taken = true;
-                s->rows.clear();
-            }
-        changed_.notify_all();
-    }
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            if (changed_.wait_for(lock, std::chrono::milliseconds(20),
-                                  [&] { return slot->read || finished_; })) {
+            ++waiting_;
+            changed_.notify_all();
+            const bool ready = changed_.wait_for(lock, std::chrono::milliseconds(20),
+                                                 [&] { return slot->read || finished_; });
+            --waiting_;
+            if (ready) {
                 slot->taken = true;
                 changed_.notify_all(); // the reader may go on to the next query
                 if (!slot->read) return std::nullopt;

@@ -25,8 +25,9 @@ struct PlannedQuery {
 
 // Reads the planned queries of the files still to come, in order, on a
 // connection and thread of their own, while the files before them are
-// written; the rows of one query at most wait to be taken. Read committed as
-// the run's own reading, so the rows are those the file would have read itself.
+// written; the rows of one query at most wait to be taken, unless a file
+// waits for a later one. Read committed as the run's own reading, so the rows
+// are those the file would have read itself.
 class QueryAhead {
 public:
     QueryAhead(const db::ConnectionSettings& settings, QList<PlannedQuery> queries);
@@ -59,6 +60,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool finished_ = false; // the thread reads no more
+    int waiting_ = 0;       // files waiting in take
     std::thread thread_;
 };
 
