@@ -130,64 +130,94 @@ QString tipoEmpenho(const QString& tpem) {
 QList<Empenho> readCommitments(RunContext& ctx) {
     const int ano = ctx.ano.toInt();
     const int mes = ctx.mes.toInt();
-    struct Movement {
-        QList<Value> columns;
-        bool resto;
+    // Movements are summed as they are read, so that one row per group is
+    // held rather than every movement: apart by the key of their history
+    // first, as the history is known only once every movement is read; then
+    // the parts whose history turns out the same are joined.
+    struct Part {
+        Empenho e;
+        QString keyButHistory;
         QString historyKey;
     };
-    QList<Movement> movements;
+    QList<Part> parts;
+    QHash<QString, qsizetype> partOf;
+    // The history is the one of the first movement (lowest key) with the same
+    // number, type, date, entity and taxpayer number.
+    QHash<QString, std::pair<qint64, QString>> historicos;
     for (const bool resto : {false, true}) {
         db::Query q(ctx.reader(), QString::fromLatin1(resto ? kRestos : kCorrente));
         q.open(resto ? db::Params{ctx.CODAUDESP, ano, ano, mes}
                      : db::Params{ctx.CODAUDESP, ano, mes});
         while (q.next()) {
-            Movement m{q.row(), resto, {}};
+            QList<Value> columns = q.row();
             for (const Column c : {ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV})
-                m.columns[c] = classification(m.columns[c], resto);
+                columns[c] = classification(columns[c], resto);
             for (const Column c : {TPEM, TIPO})
-                m.columns[c] = columnText(m.columns[c]);
+                columns[c] = columnText(columns[c]);
+            QString historyKey;
             for (const Column c : {NEMPG, TPEM, DATAE, EMPRESA, INSMF})
-                addKey(m.historyKey, m.columns[c]);
-            movements.append(std::move(m));
+                addKey(historyKey, columns[c]);
+            const qint64 pk = columns[PKEMP].toInt();
+            const auto h = historicos.constFind(historyKey);
+            if (h == historicos.constEnd() || pk < h->first)
+                historicos.insert(historyKey, {pk, columns[PRODU].toString().left(255)});
+
+            const QString tpem = columns[TPEM].toString();
+            const QString sinal =
+                tpem == u"AN" || tpem == u"DA" ? QStringLiteral("-") : QStringLiteral("+");
+            const QString tipo = tipoEmpenho(columns[TIPO].toString());
+            const QString modalidade = modalidadeLicitacao(columns[LICIT].toString());
+            QString key = resto ? QStringLiteral("R") : QStringLiteral("C");
+            key += sinal + tipo + modalidade + QChar(0x1F);
+            for (int c = EMPNUMERO; c <= SEPARA2; ++c)
+                if (c != NEMPG && c != VADEM && c != LICIT && c != PRODU) addKey(key, columns[c]);
+            const qsizetype keyButHistory = key.size();
+            key += historyKey;
+
+            const Value valor = columns[VADEM];
+            auto it = partOf.constFind(key);
+            if (it == partOf.constEnd()) {
+                Part p;
+                p.e.sinal = sinal;
+                p.e.tipo = tipo;
+                p.e.modalidade = modalidade;
+                // What only the keys needed goes; the history is set once known.
+                for (const Column c : {TPEM, TIPO, NEMPG, LICIT, PRODU, SEPARA1, SEPARA2})
+                    columns[c] = Value();
+                p.e.columns = std::move(columns);
+                p.keyButHistory = key.left(keyButHistory);
+                p.historyKey = std::move(historyKey);
+                it = partOf.insert(key, parts.size());
+                parts.append(std::move(p));
+            }
+            Empenho& g = parts[*it].e;
+            if (!valor.isNull()) {
+                g.valor += valor.toAmount();
+                g.temValor = true;
+            }
         }
     }
+    partOf = {};
 
-    // The history is the one of the first movement (lowest key) with the same
-    // number, type, date, entity and taxpayer number.
-    QHash<QString, std::pair<qint64, QString>> historicos;
-    for (const Movement& m : movements) {
-        const qint64 pk = m.columns[PKEMP].toInt();
-        const auto it = historicos.constFind(m.historyKey);
-        if (it == historicos.constEnd() || pk < it->first)
-            historicos.insert(m.historyKey, {pk, m.columns[PRODU].toString().left(255)});
-    }
-
+    // Parts in the order of their first movement, so a group keeps the row
+    // of its first movement and its place.
     QList<Empenho> rows;
     QHash<QString, qsizetype> groups;
-    for (Movement& m : movements) {
-        Empenho e;
-        const QString tpem = m.columns[TPEM].toString();
-        e.sinal = tpem == u"AN" || tpem == u"DA" ? QStringLiteral("-") : QStringLiteral("+");
-        e.tipo = tipoEmpenho(m.columns[TIPO].toString());
-        e.modalidade = modalidadeLicitacao(m.columns[LICIT].toString());
-        m.columns[PRODU] = historicos.value(m.historyKey).second;
-
-        QString key = m.resto ? QStringLiteral("R") : QStringLiteral("C");
-        key += e.sinal + e.tipo + e.modalidade + QChar(0x1F);
-        for (int c = EMPNUMERO; c <= SEPARA2; ++c)
-            if (c != NEMPG && c != VADEM && c != LICIT) addKey(key, m.columns[c]);
-
-        auto it = groups.constFind(key);
+    for (Part& p : parts) {
+        const QString historico = historicos.value(p.historyKey).second;
+        QString key = p.keyButHistory;
+        addKey(key, historico);
+        const auto it = groups.constFind(key);
         if (it == groups.constEnd()) {
-            e.columns = m.columns;
-            it = groups.insert(key, rows.size());
-            rows.append(std::move(e));
+            p.e.columns[PRODU] = historico;
+            groups.insert(key, rows.size());
+            rows.append(std::move(p.e));
+            continue;
         }
         Empenho& g = rows[*it];
-        if (!m.columns[VADEM].isNull()) {
-            g.valor += m.columns[VADEM].toAmount();
-            g.temValor = true;
-        }
+        g.valor += p.e.valor;
+        g.temValor = g.temValor || p.e.temValor;
+        p.e = {};
     }
 
     // By project/activity, then by number from the highest.
@@ -240,7 +270,7 @@ void EMPENHOS(RunContext& ctx) {
     const QString& arq = f->layout.listedName;
     RecordSet& out = f->out;
 
-    const QList<Empenho> rows = readCommitments(ctx);
+    QList<Empenho> rows = readCommitments(ctx);
     auto numeros = std::make_shared<QSet<QString>>();
     for (const Empenho& e : rows)
         numeros->insert(e.columns[EMPNUMERO].toString());
@@ -375,6 +405,7 @@ void EMPENHOS(RunContext& ctx) {
             const QString codigo = c.projativ ? s[PROJATIV].toString() : escrito;
             ctx.Log(arq, c.missing + codigo + u'/' + exercicio + u')', QString(), linha);
         }
+        rows[r] = {}; // written: its room goes to the file's rows
         if (!ctx.rowDone()) return;
     }
     // The checks after the run compare the rubrics from here.
