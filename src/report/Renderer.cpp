@@ -3,10 +3,12 @@
 #include "data/Error.h"
 #include "report/WrappedText.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <algorithm>
 
 namespace sigap::report {
@@ -122,7 +124,7 @@ private:
         const QFont small = reportFont(8.5);
         const qreal pageBoxWidth = mm(26);
         drawText(QRectF(width_ - pageBoxWidth, 0, pageBoxWidth, mm(5)), small,
-                 QStringLiteral("Página: %1").arg(page_), Qt::AlignRight | Qt::AlignTop);
+                 pageNumberText(doc_.pageNumbers, page_, pages_), Qt::AlignRight | Qt::AlignTop);
 
         const qreal textWidth = width_ - pageBoxWidth - mm(2) - textLeft;
         qreal y = mm(0.5);
@@ -334,6 +336,9 @@ private:
     bool afterGroupHeader_ = false;
     int page_ = 0;
     qreal y_ = 0;
+
+public:
+    int pages_ = 0; // the page count, when a first pass has measured it
 };
 
 } // namespace
@@ -349,13 +354,40 @@ QPageLayout Document::letterPageLayout() {
     return layout;
 }
 
+QString pageNumberText(PageNumbers style, int page, int pages) {
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    switch (style) {
+    case PageNumbers::Pag:
+        return QStringLiteral("pag ") + two(page);
+    case PageNumbers::PagDe:
+        return QStringLiteral("Pag. %1 de %2").arg(two(page), two(pages));
+    case PageNumbers::Pagina:
+        break;
+    }
+    return QStringLiteral("Página: %1").arg(page);
+}
+
 int render(QPagedPaintDevice& device, const Document& doc, const QDateTime& printedAt) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw Error(
             QStringLiteral("O relatório precisa de uma aplicação gráfica (QGuiApplication)."));
     if (!device.setPageLayout(doc.pageLayout))
         throw Error(QStringLiteral("Não foi possível ajustar a página do relatório."));
-    return Painter(device, doc, printedAt).run();
+    int pages = 0;
+    if (doc.pageNumbers == PageNumbers::PagDe) {
+        // The count comes from the same layout painted in memory at the device's resolution.
+        QBuffer scratch;
+        if (!scratch.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Não foi possível contar as páginas do relatório."));
+        QPdfWriter counter(&scratch);
+        counter.setResolution(device.logicalDpiY());
+        if (!counter.setPageLayout(doc.pageLayout))
+            throw Error(QStringLiteral("Não foi possível ajustar a página do relatório."));
+        pages = Painter(counter, doc, printedAt).run();
+    }
+    Painter painter(device, doc, printedAt);
+    painter.pages_ = pages;
+    return painter.run();
 }
 
 } // namespace sigap::report

@@ -67,6 +67,16 @@ struct Group {
     std::vector<Row> footer; // printed under the rows, above a rule
 };
 
+// How the page number reads at the top right of each page.
+enum class PageNumbers {
+    Pagina, // "Página: 3"
+    Pag,    // "pag 03"
+    PagDe,  // "Pag. 03 de 12": needs the page count, so the document is laid out twice
+};
+
+// The page number's text for page `page` of `pages`.
+QString pageNumberText(PageNumbers style, int page, int pages);
+
 struct Document {
     QString title;
     QString subtitle;
@@ -80,6 +90,7 @@ struct Document {
     qreal fontPoints = 8.5;
     qreal rowGapMm = 1;    // above and below each detail row
     qreal columnGapMm = 4; // between columns
+    PageNumbers pageNumbers = PageNumbers::Pagina;
 
     // A4 portrait with 6.35 mm margins on every side.
     static QPageLayout defaultPageLayout();

@@ -129,6 +129,21 @@ TEST_F(RendererPdf, LongRowsGoOnOverPagesUnderTheirLabelAndGroup) {
         EXPECT_TRUE(pages[p].contains(QString("Página: %1").arg(p + 1)));
         EXPECT_TRUE(pages[p].contains("Rótulo")) << p;
     }
+    // The ledger's and the restos list's page numbers; the count needs the whole layout.
+    const struct {
+        PageNumbers style;
+        const char* first; // of page 1 of 2 or more
+    } styles[] = {{PageNumbers::Pag, "pag 01"}, {PageNumbers::PagDe, "Pag. 01 de %1"}};
+    for (const auto& st : styles) {
+        doc.pageNumbers = st.style;
+        const QStringList numbered = save(doc);
+        ASSERT_EQ(numbered.size(), pages.size());
+        const QString count = QString("%1").arg(numbered.size(), 2, 10, QChar('0'));
+        EXPECT_TRUE(numbered[0].contains(QString(st.first).arg(count))) << st.first;
+        EXPECT_FALSE(numbered[0].contains("Página")) << st.first;
+        EXPECT_EQ(pageNumberText(st.style, 12, 34),
+                  st.style == PageNumbers::Pag ? "pag 12" : "Pag. 12 de 34");
+    }
     EXPECT_TRUE(pages[1].contains("Grupo Longo (continuação)"));
     // Every word once, in order.
     const QString all = pages.join('\n');

@@ -23,6 +23,7 @@ report::Document ledgerReport(const std::vector<LedgerAccount>& accounts,
     report::Document doc;
     doc.title = QStringLiteral("R A Z Ã O ");
     doc.header = header;
+    doc.pageNumbers = report::PageNumbers::Pag;
     doc.pageLayout = report::Document::letterPageLayout();
     doc.shading = true;
     doc.fontPoints = 7.5;
