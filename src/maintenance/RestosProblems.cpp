@@ -62,12 +62,17 @@ QString corrigir(const QString& oque) {
 } // namespace
 
 QStringList listaDeProblemas(TDM& dm) {
+    QStringList out;
+    listaDeProblemas(dm, out);
+    return out;
+}
+
+void listaDeProblemas(TDM& dm, QStringList& out) {
     db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
     const auto vazio = [](const char* coluna) {
         return QStringLiteral(" AND (DESPES.%1 IS NULL OR TRIM(DESPES.%1) = '')")
             .arg(QLatin1String(coluna));
     };
-    QStringList out;
     secao(out, empenhos(tr, vazio("CODLO_ANT")),
           {QStringLiteral("<<  EMPENHOS SEM UNIDADE ORÇAMENTÁRIA  >> "),
            corrigir(QStringLiteral("A UNIDADE ORÇAMENTÁRIA DOS EMPENHOS A SEGUIR..."))},
@@ -110,7 +115,6 @@ QStringList listaDeProblemas(TDM& dm) {
                 << linhaComCategoria(e) << QString();
     }
     tr.commit();
-    return out;
 }
 
 QString caminhoDaLista(TDM& dm) {
@@ -120,7 +124,18 @@ QString caminhoDaLista(TDM& dm) {
 ListaGravada gravaListaDeProblemas(TDM& dm, const QString& caminho, UserPort& port) {
     ListaGravada out;
     try {
-        out.linhas = listaDeProblemas(dm);
+        listaDeProblemas(dm, out.linhas);
+    } catch (const Error& e) {
+        // The list records where it stopped, on one line; writing it may fail in turn.
+        out.linhas << QStringLiteral("FALHA-> ") + e.message().simplified();
+        try {
+            saveHostText(caminho, out.linhas);
+        } catch (const Error&) {
+        }
+        port.message(QStringLiteral("Atenção"), e.message(), UserPort::Icon::Error);
+        return {};
+    }
+    try {
         saveHostText(caminho, out.linhas);
     } catch (const Error& e) {
         port.message(QStringLiteral("Atenção"), e.message(), UserPort::Icon::Error);
@@ -147,6 +162,7 @@ report::Document relatorioDeProblemas(const QStringList& linhas, const report::H
         corpo.rows.emplace_back(QStringList{l});
     doc.groups.push_back(std::move(corpo));
     doc.summary.emplace_back(QStringList{QStringLiteral("F I M")});
+    doc.pageNumbers = report::PageNumbers::PagDe;
     return doc;
 }
 

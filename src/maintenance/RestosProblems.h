@@ -17,13 +17,18 @@ inline const QString kArquivoProblemas = QStringLiteral("RPAUDESP.TXT");
 
 // The lines of the list, section by section; none when nothing is wrong.
 QStringList listaDeProblemas(TDM& dm);
+// The same, adding to `out` as it goes: after a failure (sigap::Error) `out`
+// holds the sections made before it.
+void listaDeProblemas(TDM& dm, QStringList& out);
 
 // RPAUDESP.TXT in the data folder.
 QString caminhoDaLista(TDM& dm);
 
 // "&Imprimir" up to the printout: builds the list and replaces the file whole.
-// Any failure is shown (title "Atenção") and leaves the earlier file as it
-// was; then the result holds no lines and `gravada` is false.
+// A failure while building it is shown (title "Atenção") and the file then
+// ends with "FALHA-> " and its text; a file that cannot be written leaves the
+// earlier one as it was. After any failure the result holds no lines and
+// `gravada` is false.
 struct ListaGravada {
     QStringList linhas;
     bool gravada = false;

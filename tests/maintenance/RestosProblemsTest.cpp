@@ -2,7 +2,9 @@
 #include "data/HostTextFile.h"
 #include "maintenance/RestosSample.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace sigap;
 using namespace sigap::params::restos;
@@ -81,7 +83,7 @@ TEST_F(RestosProblems, NothingWrongGivesAnEmptyList) {
     EXPECT_TRUE(listaDeProblemas(dm).isEmpty());
 }
 
-// The file is replaced whole: a list that cannot be made leaves the earlier one.
+// The file is replaced whole; a list that cannot be made ends with the failure.
 TEST_F(RestosProblems, TheFileIsReplacedWhole) {
     sample();
     const QString path = caminhoDaLista(dm);
@@ -104,8 +106,16 @@ TEST_F(RestosProblems, TheFileIsReplacedWhole) {
     EXPECT_FALSE(falhou.gravada);
     ASSERT_FALSE(port.shown.isEmpty());
     EXPECT_EQ(port.shown.last().title, QStringLiteral("Atenção"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bytes);
+    const QStringList written = loadHostText(path);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.last(), QStringLiteral("FALHA-> ") + port.shown.last().text.simplified());
+    EXPECT_TRUE(written.last().contains(QStringLiteral("DESFOR.NOME")));
+
+    // A list that cannot be written replaces nothing.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file goes
+    EXPECT_FALSE(gravaListaDeProblemas(dm, path, port).gravada);
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(RestosProblems, ThePrintoutHoldsTheFileText) {
