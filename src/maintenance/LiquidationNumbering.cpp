@@ -186,15 +186,15 @@ void propoe(Lista& lista) {
 
 Resultado confirma(TDM& dm, const Lista& lista, UserPort& port) {
     const QString atencao = QStringLiteral("Atenção");
-    if (!port.ask(atencao, QStringLiteral("Antes de efetuar a Alteração é altamente necessário "
-                                          "efetuar o Backup!!!\rDeseja continuar?")) ||
-        !port.ask(atencao, QStringLiteral("Já efetuou o Backup?")))
-        return Resultado::Desistiu;
-
+    // A proposal that cannot be applied is refused before the backup questions.
     if (const QString problema = problemaDaProposta(lista); !problema.isEmpty()) {
         port.message(atencao, problema, UserPort::Icon::Warning);
         return Resultado::Recusada;
     }
+    if (!port.ask(atencao, QStringLiteral("Antes de efetuar a Alteração é altamente necessário "
+                                          "efetuar o Backup!!!\rDeseja continuar?")) ||
+        !port.ask(atencao, QStringLiteral("Já efetuou o Backup?")))
+        return Resultado::Desistiu;
     try {
         db::Transaction tr = dm.startTransaction();
         for (int g = 0; g < lista.grupos.size(); ++g)

@@ -165,12 +165,17 @@ TEST_F(LiquidationNumbering, AProposalThatRepeatsANumberIsNotWritten) {
     Lista lista = calcula(dm);
     propoe(lista);
     lista.liquidacoes[2].novoNumero = 2; // typed over the proposal
+    // Refused before the backup questions are asked.
     port.answer({true, true});
     EXPECT_EQ(confirma(dm, lista, port), Resultado::Recusada);
-    EXPECT_TRUE(port.shown.last().text.contains(QStringLiteral("O novo número 2 se repete")));
+    ASSERT_EQ(port.shown.size(), 1);
+    EXPECT_FALSE(port.shown[0].question);
+    EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("O novo número 2 se repete")));
     lista.liquidacoes[2].novoNumero = 0; // left blank
-    port.answer({true, true});
+    port.shown.clear();
     EXPECT_EQ(confirma(dm, lista, port), Resultado::Recusada);
+    ASSERT_EQ(port.shown.size(), 1);
+    EXPECT_FALSE(port.shown[0].question);
     EXPECT_EQ(stored(10), (QStringList{"1", "1", "2"}));
 }
 
