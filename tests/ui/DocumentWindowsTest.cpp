@@ -138,12 +138,14 @@ TEST_F(DocumentWindows, SourceOfFundsBrowseAndEditingModes) {
     FundSourceDetailsWindow w(dm, port);
     w.show();
     const auto mode = [&] {
-        return QList<bool>{w.grid()->isEnabled(),      w.inserir()->isEnabled(),
+        return QList<bool>{w.model()->isEditable(),    w.inserir()->isEnabled(),
                            w.alterar()->isEnabled(),   w.excluir()->isEnabled(),
                            w.confirmar()->isEnabled(), w.cancelar()->isEnabled()};
     };
     const QList<bool> browse{false, true, true, true, false, false};
     const QList<bool> editing{true, false, false, false, true, true};
+    // Browsing, the grid stays readable: enabled, only the typing is off.
+    EXPECT_TRUE(w.grid()->isEnabled());
     EXPECT_EQ(mode(), browse);
     EXPECT_EQ(columnTexts(w.model(), "FONRO"), QStringList{"01"});
 
@@ -166,6 +168,35 @@ TEST_F(DocumentWindows, SourceOfFundsBrowseAndEditingModes) {
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(mode(), browse);
     EXPECT_EQ(columnTexts(w.model(), "FONRO"), (QStringList{"01", "05"}));
+}
+
+// "&Excluir" deletes the row clicked, and only once the user agrees.
+TEST_F(DocumentWindows, SourceOfFundsDeletesTheRowClickedAfterAsking) {
+    inst.execute(
+        QStringLiteral("insert into FONRO (FONRO, DESCRICAO) values (0, 'SEM DETALHAMENTO')"));
+    inst.execute(QStringLiteral("insert into FONRO (FONRO, DESCRICAO) values (2, 'Saúde')"));
+    inst.execute(QStringLiteral("insert into FONRO (FONRO, DESCRICAO) values (3, 'Educação')"));
+    FundSourceDetailsWindow w(dm, port);
+    w.show();
+    ASSERT_EQ(columnTexts(w.model(), "FONRO"), (QStringList{"00", "02", "03"}));
+    const auto stored = [&] {
+        return storedColumn(dm, QStringLiteral("select FONRO from FONRO order by FONRO"));
+    };
+    const QRect row02 = w.grid()->visualRect(w.model()->index(1, 1));
+    QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, row02.center());
+
+    port.answer({false});
+    w.excluir()->click();
+    ASSERT_EQ(port.shown.size(), 1);
+    EXPECT_TRUE(port.shown[0].question);
+    EXPECT_EQ(port.shown[0].text, QStringLiteral("Deseja excluir o registro 02 - Saúde ?"));
+    EXPECT_EQ(stored(), (QStringList{"0", "2", "3"}));
+
+    port.answer({true});
+    w.excluir()->click();
+    EXPECT_EQ(stored(), (QStringList{"0", "3"}));
+    EXPECT_EQ(columnTexts(w.model(), "FONRO"), (QStringList{"00", "03"}));
+    EXPECT_EQ(port.shown.last().text, QStringLiteral("Registro Excluído com Sucesso!!!"));
 }
 
 } // namespace

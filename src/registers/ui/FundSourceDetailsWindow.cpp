@@ -6,6 +6,7 @@
 #include "registers/FundSourceDetails.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
@@ -70,7 +71,8 @@ void FundSourceDetailsWindow::keyPressEvent(QKeyEvent* event) {
 
 void FundSourceDetailsWindow::setEditing(bool editing) {
     GridWindow::setEditing(editing);
-    grid()->setEnabled(editing);
+    // Browsing keeps the grid readable and lets a row be chosen for "&Excluir";
+    // the model takes no typing then.
     inserir_->setEnabled(!editing);
     alterar_->setEnabled(!editing);
     excluir_->setEnabled(!editing);
@@ -91,9 +93,21 @@ void FundSourceDetailsWindow::alterarClick() {
     focusField(QStringLiteral("DESCRICAO"));
 }
 
+// Deletes the row the user chose, once confirmed; nothing chosen, nothing deleted.
 void FundSourceDetailsWindow::excluirClick() {
-    const int row = grid()->currentIndex().isValid() ? grid()->currentIndex().row() : 0;
-    if (row >= set_.rowCount()) return;
+    const QModelIndexList chosen = grid()->selectionModel()->selectedRows();
+    if (chosen.isEmpty() || chosen.first().row() >= set_.rowCount()) {
+        port_.message(QStringLiteral("Aviso"),
+                      QStringLiteral("Selecione o registro a ser excluído!"),
+                      UserPort::Icon::Warning);
+        return;
+    }
+    const int row = chosen.first().row();
+    const QString code = model()->index(row, 0).data().toString();
+    const QString name = model()->index(row, 1).data().toString();
+    if (!port_.ask(QStringLiteral("Aviso"),
+                   QStringLiteral("Deseja excluir o registro %1 - %2 ?").arg(code, name)))
+        return;
     params::deleteFundSource(dm_, set_, row, port_);
     model()->reload();
 }
