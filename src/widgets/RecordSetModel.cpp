@@ -79,8 +79,10 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
-        return columns_[section].title;
+    if (orientation == Qt::Horizontal && section < columns_.size()) {
+        if (role == Qt::DisplayRole) return columns_[section].title;
+        if (role == Qt::UserRole) return columns_[section].field; // for the masks
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -5,11 +5,15 @@
 #include "support/HostInstallation.h"
 #include "support/ScriptedPort.h"
 #include "ui/GridSupport.h"
+#include "ui/UiSupport.h"
 #include "widgets/RecordSetModel.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace sigap;
@@ -132,6 +136,50 @@ TEST_F(CouncillorWindow, DuplicarAndExcluirSaveAtOnce) {
     EXPECT_EQ(port.shown[0].icon, UserPort::Icon::Warning);
     EXPECT_EQ(datapacket::load(file()).rowCount(), 1);
     EXPECT_EQ(w.model()->rowCount(), 1);
+}
+
+// The cell editors keep to the host's masks while the user types: dots and
+// dashes of a CPF, letters in the entity code and a thirteenth digit go nowhere.
+TEST_F(CouncillorWindow, CellsTakeOnlyWhatTheirMasksAllow) {
+    CouncillorSubsidiesWindow w(dm, port);
+    w.show();
+    w.incluirClick();
+    RecordSetModel* m = w.model();
+    ASSERT_EQ(m->rowCount(), 1);
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* shown;  // the editor's text
+        const char* stored; // the text kept in the record set
+    } cases[] = {
+        {"subCPF", "529.982.247-25", "52998224725", "52998224725"},
+        {"subCodigoEntidade", "15a32b9", "1532", "1532"},
+        {"subMesAnoReferencia", "31122024", "31/12/2024", "31/12/2024"},
+        {"subMesAnoReferencia", "", "//", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QModelIndex cell = m->index(0, m->columnOf(QString::fromLatin1(c.field)));
+        w.grid()->setCurrentIndex(cell);
+        w.grid()->edit(cell);
+        // The open editor; a closed one is hidden until it is deleted.
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : w.grid()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        editor->home(false);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.shown));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid commits and closes the editor once back in the event loop.
+        const auto stored = [&] {
+            return w.records().rows().text(0, QString::fromLatin1(c.field));
+        };
+        sigap::test::waitFor([&] { return stored() == QString::fromLatin1(c.stored); }, 300);
+        EXPECT_EQ(stored(), QString::fromLatin1(c.stored));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Error.h"
 #include "registers/CouncillorSubsidies.h"
+#include "widgets/MaskDelegate.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -35,6 +36,12 @@ CouncillorSubsidiesWindow::CouncillorSubsidiesWindow(TDM& dm, UserPort& port, QW
                                  column("subMensal", kRight), column("subExtraordinario", kRight),
                                  column("subTotal", kRight, Format::AsStored, true)},
                                 this));
+    // The host's edit masks, applied while the user types.
+    grid()->setItemDelegate(
+        new MaskDelegate({{QStringLiteral("subCodigoEntidade"), QStringLiteral("0000;_")},
+                          {QStringLiteral("subMesAnoReferencia"), QStringLiteral("00/00/0000;_")},
+                          {QStringLiteral("subCPF"), QStringLiteral("00000000000;_")}},
+                         grid()));
     connect(model(), &RecordSetModel::editRefused, this, [this](const QString& m) {
         port_.message(QStringLiteral("Erro"), m, UserPort::Icon::Error);
     });
