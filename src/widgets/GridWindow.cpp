@@ -1,10 +1,12 @@
 #include "widgets/GridWindow.h"
 
 #include "widgets/TitlePanel.h"
+#include "widgets/WindowFrame.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -15,6 +17,24 @@ namespace {
 constexpr QAbstractItemView::EditTriggers kEditTriggers =
     QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
+
+// Fits the columns again when the grid gets another width.
+class RefitOnResize : public QObject {
+public:
+    explicit RefitOnResize(QTableView* view) : QObject(view), view_(view) {
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_ && event->type() == QEvent::Resize && view_->model()) {
+            const auto* e = static_cast<QResizeEvent*>(event);
+            if (e->size().width() != e->oldSize().width()) fitColumns(view_);
+        }
+        return false;
+    }
+
+private:
+    QTableView* view_;
+};
 
 } // namespace
 
@@ -31,6 +51,8 @@ GridWindow::GridWindow(const QString& title, QWidget* parent) : QWidget(parent) 
     grid_->setStyleSheet(QStringLiteral("QTableView { selection-background-color: %1; "
                                         "selection-color: black; }")
                              .arg(RecordSetModel::kSelected.name()));
+
+    new RefitOnResize(grid_);
 
     auto* buttonPanel = new QWidget(this);
     buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
@@ -50,7 +72,7 @@ GridWindow::GridWindow(const QString& title, QWidget* parent) : QWidget(parent) 
 void GridWindow::setModel(RecordSetModel* model) {
     model_ = model;
     grid_->setModel(model);
-    connect(model, &QAbstractItemModel::modelReset, grid_, &QTableView::resizeColumnsToContents);
+    connect(model, &QAbstractItemModel::modelReset, grid_, [this] { fitColumns(grid_); });
     grid_->horizontalHeader()->setStretchLastSection(true);
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/ReportPreview.h"
 
 #include "data/Error.h"
+#include "widgets/WindowFrame.h"
 
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -28,6 +29,8 @@ void previewReport(const report::Document& doc, QWidget* parent) {
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(0.8);
     }
+    // Without a window manager to maximise it, the preview would open at its small default.
+    fillScreen(&dialog);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }

@@ -58,7 +58,7 @@ TEST_F(DocumentWindows, ADoubleClickOpensTheDocumentsOfThatLiquidation) {
         notas->fechar()->click();
     });
     w.openDocuments(1);
-    EXPECT_EQ(width, LiquidationNotesDialog::kWidth);
+    EXPECT_GE(width, LiquidationNotesDialog::kWidth);
     EXPECT_EQ(shown, (QStringList{"100,50", "100,50"}));
     EXPECT_EQ(storedColumn(dm, QStringLiteral("select NOTA from NOTA where PKEMP = 1")),
               QStringList{"000000000045"});
@@ -72,7 +72,7 @@ TEST_F(DocumentWindows, TheDocumentsDialogShowsTheKeyInRioGrandeDoNorte) {
     inst.execute(QStringLiteral("update CADCLI set EST = 'RN'"));
     LiquidationNotesDialog notas(dm, port, {4, 1, QDate(2024, 5, 20), Value(40)});
     notas.show();
-    EXPECT_EQ(notas.width(), LiquidationNotesDialog::kWidthWithKey);
+    EXPECT_GE(notas.width(), LiquidationNotesDialog::kWidthWithKey);
     EXPECT_EQ(notas.objectName(), QStringLiteral("frmNotas"));
     EXPECT_FALSE(notas.grid()->isColumnHidden(notas.model()->columnOf("CHAVE_NOTA")));
     EXPECT_EQ(notas.model()->rowCount(), 2);
@@ -81,7 +81,8 @@ TEST_F(DocumentWindows, TheDocumentsDialogShowsTheKeyInRioGrandeDoNorte) {
     inst.execute(QStringLiteral("update CADCLI set EST = 'RO'"));
     LiquidationNotesDialog again(dm, port, {4, 1, QDate(2024, 5, 20), Value(40)});
     again.show();
-    EXPECT_EQ(again.width(), LiquidationNotesDialog::kWidth);
+    EXPECT_GE(again.width(), LiquidationNotesDialog::kWidth);
+    EXPECT_LT(again.width(), notas.width()); // without the key column
     EXPECT_TRUE(again.grid()->isColumnHidden(again.model()->columnOf("CHAVE_NOTA")));
 }
 

@@ -78,6 +78,7 @@ TEST_F(BalanceteWindow, OpensWithNothingChosenAndTheEntityGroupHidden) {
     EXPECT_EQ(w->mes()->currentIndex(), -1);
     EXPECT_EQ(w->tipo()->currentIndex(), -1);
     EXPECT_EQ(w->mes()->count(), 14);
+    EXPECT_EQ(w->nomeEntidade()->text(), "???"); // until an entity is chosen
     EXPECT_EQ(w->mes()->itemText(13), "13º Mês - Encerramento");
     EXPECT_EQ(w->tipo()->itemText(2), "BALANCETE-CONSOLIDADO");
     EXPECT_FALSE(w->entidadeGroup()->isVisible());
@@ -316,7 +317,7 @@ TEST_F(BalanceteWindow, LeavingTheEntityFieldNamesTheEntityOrSearchesForIt) {
     EXPECT_EQ(searches, 0);
     w->entidade()->setText("9");
     w->entidadeExit();
-    EXPECT_EQ(w->nomeEntidade()->text(), QString());
+    EXPECT_EQ(w->nomeEntidade()->text(), "???");
     EXPECT_EQ(searches, 1);
     EXPECT_EQ(w->focusWidget(), w->entidade());
     w->entidade()->setText("");
@@ -355,6 +356,12 @@ TEST_F(BalanceteWindow, AccountFieldFindsTheFirstAccountBeginningWithTheDigitsTy
     w->conta()->clear();
     QTest::keyClicks(w->conta(), "1x");
     EXPECT_EQ(w->conta()->text(), "1"); // only digits and the comma
+    // A code pasted with its dots keeps its digits.
+    w->conta()->clear();
+    w->conta()->insert(QStringLiteral("1.1.1.2.01"));
+    EXPECT_EQ(w->conta()->text(), "111201");
+    w->conta()->clear();
+    QTest::keyClicks(w->conta(), "1");
     QTest::keyClick(w->conta(), Qt::Key_Enter);
     EXPECT_EQ(w->grid()->currentIndex().row(), 0);
     EXPECT_TRUE(port.shown.isEmpty());

@@ -6,6 +6,8 @@
 #include "view/ui/XmlLinesView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,10 +105,12 @@ TEST_F(XmlViewerWindow, ALargeFileLoadsInStepsAndShowsTableAndPivot) {
     const QAbstractItemModel* pivot = w.pivotGrid()->model();
     ASSERT_EQ(pivot->rowCount(), 3);
     EXPECT_EQ(pivot->index(0, 0).data().toString(), QStringLiteral("+"));
-    EXPECT_EQ(pivot->index(0, 1).data().toString(), QStringLiteral("40000"));
+    // Counts and sums on screen as accountants write them; the CSV keeps its own form.
+    EXPECT_EQ(pivot->index(0, 1).data().toString(), QStringLiteral("40.000"));
     EXPECT_EQ(pivot->index(2, 0).data().toString(), QStringLiteral("Total"));
     // 60000 rows of 0.25..6.25: (0+..+6)*8571 + (0+1+2+3)... exact, whatever the order.
-    EXPECT_EQ(pivot->index(2, 2).data().toString(), w.pivotTable().sum(2, 0).toString(2, u'.'));
+    EXPECT_EQ(pivot->index(2, 2).data().toString(), w.pivotTable().sum(2, 0).toBrazilian(2));
+    EXPECT_EQ(w.pivotTable().sum(2, 0).toBrazilian(2), QStringLiteral("194.994,00"));
 
     const QString csv = dir.filePath(QStringLiteral("resumo.csv"));
     ASSERT_TRUE(w.exportCsvTo(csv));
@@ -208,6 +212,21 @@ TEST_F(XmlViewerWindow, TheProblemsOfTheFileAreMarkedOnItsCells) {
     for (const QLabel* l : w.findChildren<QLabel*>())
         counted = counted || l->text().contains(QStringLiteral("validação: 1 problema(s)"));
     EXPECT_TRUE(counted);
+}
+
+// The chooser starts in the output folder, or in the installation's folder
+// while the output folder does not exist yet.
+TEST_F(XmlViewerWindow, ChooserStartsInTheOutputFolderOrTheInstallation) {
+    const QString installation = dir.filePath(QStringLiteral("sirca"));
+    const QString output = dir.filePath(QStringLiteral("saida/SIGAP/"));
+    sigap::XmlViewerWindow w(port, output);
+    w.setInstallationFolder(installation);
+    EXPECT_EQ(w.startFolder(), installation);
+    ASSERT_TRUE(QDir().mkpath(output));
+    EXPECT_EQ(w.startFolder(), output);
+
+    sigap::XmlViewerWindow byDefault(port, dir.filePath(QStringLiteral("nada")));
+    EXPECT_EQ(byDefault.startFolder(), QCoreApplication::applicationDirPath());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "widgets/GridWindow.h"
 #include "widgets/TitlePanel.h"
 #include "widgets/WaitWindows.h"
+#include "widgets/WindowFrame.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -110,7 +111,7 @@ MainWindow::MainWindow(TDM& dm, UserPort& port, startup::Installation installati
     setCentralWidget(root);
 
     buildStatusBar();
-    resize(1280, 900);
+    fitToScreen(this, {1280, 900});
 }
 
 MainWindow::~MainWindow() {
@@ -361,7 +362,9 @@ void MainWindow::openXmlViewer() {
         showCentre();
     }
     sair_->setText(QStringLiteral("Sair"));
-    runModal(new XmlViewerWindow(port_, dm_.VarLocalArquivos, this));
+    auto* viewer = new XmlViewerWindow(port_, dm_.VarLocalArquivos, this);
+    viewer->setInstallationFolder(QFileInfo(dm_.iniPath()).absolutePath());
+    runModal(viewer);
 }
 
 void MainWindow::showExportLog(const RecordSet& log) {

@@ -12,6 +12,7 @@
 #include "widgets/ReportPreview.h"
 #include "widgets/TitlePanel.h"
 #include "widgets/WaitWindows.h"
+#include "widgets/WindowFrame.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,6 +48,29 @@ const QString kFooter = QStringLiteral(
     "análise mais detalhada. Pois podem conter erros na abertura ou nos lançamentos mensais.\n"
     "Clique 2 vezes na linha em vermelho para visualizar os lançamentos do periodo e "
     "analise-os!");
+
+// The entity's name until one is chosen.
+const QString kSemNome = QStringLiteral("???");
+
+// Digits and the comma, as the host's field takes them; anything else typed
+// or pasted (the dots of "1.1.1.2.01") is dropped rather than refusing the text.
+class AccountCodeValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        QString kept;
+        int keptPos = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (!c.isDigit() && c != u',') continue;
+            kept += c;
+            if (i < pos) ++keptPos;
+        }
+        input = kept;
+        pos = keptPos;
+        return Acceptable;
+    }
+};
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -109,7 +133,7 @@ TrialBalanceWindow::TrialBalanceWindow(TDM& dm, UserPort& port, QWidget* parent)
     auto* bottomHost = new QWidget(this);
     bottomHost->setLayout(bottom);
     layout->addWidget(bottomHost);
-    resize(1100, 720);
+    fitToScreen(this, {1100, 720});
 
     showReport = [this](const report::Document& doc) { previewReport(doc, this); };
     searchEntity = [this]() -> std::optional<std::pair<QString, QString>> {
@@ -166,7 +190,7 @@ QWidget* TrialBalanceWindow::buildInputs() {
             LblNome->setText(chosen->second);
         }
     });
-    LblNome = new QLabel(QStringLiteral("???"), GbEntidade);
+    LblNome = new QLabel(kSemNome, GbEntidade);
     LblNome->setObjectName(QStringLiteral("LblNome"));
     LblNome->setMinimumWidth(260);
     auto* entity = new QHBoxLayout(GbEntidade);
@@ -190,9 +214,7 @@ QWidget* TrialBalanceWindow::buildInputs() {
     EdtConta = new QLineEdit(PnTopo);
     EdtConta->setObjectName(QStringLiteral("EdtConta"));
     EdtConta->setMaximumWidth(160);
-    // Digits and the comma, as the host's field takes them.
-    EdtConta->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), this));
+    EdtConta->setValidator(new AccountCodeValidator(this));
     EdtConta->installEventFilter(this);
     SbConta = new QToolButton(PnTopo);
     SbConta->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -220,6 +242,13 @@ QWidget* TrialBalanceWindow::buildInputs() {
     layout->setContentsMargins(10, 6, 10, 6);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // The group keeps its room while hidden: choosing ISOLADO neither narrows
+    // the lists nor moves the controls.
+    QSizePolicy keep = GbEntidade->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    GbEntidade->setSizePolicy(keep);
+    for (QComboBox* c : {CbMes, CbTipo})
+        c->setMinimumWidth(220);
     GbEntidade->hide();
     return PnTopo;
 }
@@ -266,9 +295,14 @@ QWidget* TrialBalanceWindow::buildFooter() {
     QFont bold = LblTotais->font();
     bold.setBold(true);
     LblTotais->setFont(bold);
-    auto* layout = new QHBoxLayout(footer);
+    // The explanation wraps and the totals go under it, so that neither
+    // widens the window beyond the screen.
+    explain->setWordWrap(true);
+    explain->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(footer);
     layout->setContentsMargins(10, 4, 10, 4);
-    layout->addWidget(explain, 1);
+    layout->setSpacing(2);
+    layout->addWidget(explain);
     layout->addWidget(LblTotais);
     return footer;
 }
@@ -490,7 +524,7 @@ void TrialBalanceWindow::tipoChange() {
         GbEntidade->show();
     } else {
         EdtEntidade->clear();
-        LblNome->clear();
+        LblNome->setText(kSemNome);
     }
     guarded([&] { applyRecalcular(recalcularForType(clientState(dm_), type)); });
 }
@@ -498,13 +532,13 @@ void TrialBalanceWindow::tipoChange() {
 void TrialBalanceWindow::entidadeExit() {
     const QString code = EdtEntidade->text().trimmed();
     if (code.isEmpty()) {
-        LblNome->clear();
+        LblNome->setText(kSemNome);
         return;
     }
     std::optional<QString> name;
     if (!guarded([&] { name = entityName(dm_, code); })) return;
     if (!name) {
-        LblNome->clear();
+        LblNome->setText(kSemNome);
         SbEntidade->click();
         EdtEntidade->setFocus();
         return;

@@ -169,11 +169,12 @@ ExportWindow::ExportWindow(TDM& dm, QWidget* parent)
 
     auto* tipos = new QGroupBox(QStringLiteral("Tipos de Arquivos a serem Gerados"), this);
     tipos->setObjectName(QStringLiteral("box"));
-    auto* tiposLayout = new QVBoxLayout(tipos);
+    // Two by two, so that the window fits a 720-pixel screen.
+    auto* tiposLayout = new QGridLayout(tipos);
     for (int g = 0; g < 4; ++g) {
         box[size_t(g)] = new QCheckBox(groupNames().at(g), tipos);
         box[size_t(g)]->setObjectName(QStringLiteral("box%1").arg(g));
-        tiposLayout->addWidget(box[size_t(g)]);
+        tiposLayout->addWidget(box[size_t(g)], g / 2, g % 2);
     }
 
     auto* receita = new QGroupBox(QStringLiteral("Unidade Orçamentária das Receitas"), this);
@@ -258,8 +259,12 @@ ExportWindow::ExportWindow(TDM& dm, QWidget* parent)
     body->setSpacing(6); // the outer layout has none; nested layouts would inherit it
     body->addLayout(choice);
     body->addLayout(groups);
-    body->addWidget(ckPastas);
-    body->addWidget(new QLabel(QStringLiteral("Pasta onde os arquivos serão gerados"), this));
+    auto* folderCaption = new QHBoxLayout;
+    folderCaption->addWidget(
+        new QLabel(QStringLiteral("Pasta onde os arquivos serão gerados"), this));
+    folderCaption->addStretch(1);
+    folderCaption->addWidget(ckPastas);
+    body->addLayout(folderCaption);
     body->addLayout(folderRow);
     // The files of the run above, the problems the validation found below.
     validacao = new ValidationPanel(this);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -70,6 +71,12 @@ FinancialDocTypesWindow::FinancialDocTypesWindow(TDM& dm, UserPort& port, QWidge
         QStringLiteral("  Informe o Tipo de Documento Financeiro em movimentos cadastrados"), this);
 
     tabs_ = new QTabWidget(this);
+    // Seven long captions share a 1280-pixel screen with the button bar: a
+    // point smaller they all show whole.
+    QFont tabFont = tabs_->tabBar()->font();
+    tabFont.setPointSizeF(tabFont.pointSizeF() - 1);
+    tabs_->tabBar()->setFont(tabFont);
+    tabs_->tabBar()->setElideMode(Qt::ElideNone);
     for (params::tipodoc::Aba& aba : params::tipodoc::abas()) {
         auto tab = std::make_unique<Tab>(std::move(aba));
         const int index = int(tabList_.size());

@@ -79,7 +79,7 @@ LiquidationNumberingWindow::LiquidationNumberingWindow(TDM& dm, UserPort& port, 
     body->addWidget(empenhosBox, 1);
     body->addWidget(liquidacoesBox, 1);
     body->addLayout(buttonRow({confirmar_, fechar_}));
-    resize(760, 620);
+    fitToScreen(this, {760, 620});
 
     connect(corrigir_, &QPushButton::clicked, this, &LiquidationNumberingWindow::corrigirClick);
     connect(confirmar_, &QPushButton::clicked, this, &LiquidationNumberingWindow::confirmarClick);

@@ -6,6 +6,7 @@
 #include "lookup/ui/TextSearchDialog.h"
 #include "maintenance/RestosProblems.h"
 #include "maintenance/ui/RestosModel.h"
+#include "widgets/MaskDelegate.h"
 #include "widgets/ReportPreview.h"
 #include "widgets/TitlePanel.h"
 #include "widgets/WindowFrame.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,35 +83,6 @@ std::optional<QString> fonte(TDM& dm, UserPort& port, QWidget* parent, Consulta 
     return d.text(d.TABELA);
 }
 
-// The host's edit masks of the three classification columns.
-class MaskDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        auto* edit = qobject_cast<QLineEdit*>(w);
-        const QString field =
-            index.model()->headerData(index.column(), Qt::Horizontal, Qt::UserRole).toString();
-        if (!edit) return w;
-        if (field == u"CODLO_ANT") edit->setInputMask(QStringLiteral("000000;_"));
-        if (field == u"CFPRO_ANT") edit->setInputMask(QStringLiteral("00.000.0000.0000.0000;_"));
-        if (field == u"CATEC_ANT") edit->setInputMask(QStringLiteral("0.0.00.00.00;_"));
-        return w;
-    }
-};
-
-// Column headers also tell the delegate which field they show.
-class SortedRestos : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o == Qt::Horizontal && role == Qt::UserRole)
-            return static_cast<RecordSetModel*>(sourceModel())->columns()[section].field;
-        return QSortFilterProxyModel::headerData(section, o, role);
-    }
-};
-
 QLabel* chaveDeCor(const QColor& cor, const QColor& texto, const QString& legenda,
                    QWidget* parent) {
     auto* l = new QLabel(legenda, parent);
@@ -148,12 +119,17 @@ RestosWindow::RestosWindow(TDM& dm, UserPort& port, QWidget* parent)
 
     model_ = new RestosModel(rows_, refs_, this);
     model_->setEditable(true);
-    sorted_ = new SortedRestos(this);
+    sorted_ = new QSortFilterProxyModel(this);
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(RestosModel::kSortRole);
     grid_ = new QTableView(this);
     grid_->setModel(sorted_);
-    grid_->setItemDelegate(new MaskDelegate(grid_));
+    // The host's edit masks of the three classification columns.
+    grid_->setItemDelegate(
+        new MaskDelegate({{QStringLiteral("CODLO_ANT"), QStringLiteral("000000;_")},
+                          {QStringLiteral("CFPRO_ANT"), QStringLiteral("00.000.0000.0000.0000;_")},
+                          {QStringLiteral("CATEC_ANT"), QStringLiteral("0.0.00.00.00;_")}},
+                         grid_));
     grid_->setSortingEnabled(true);
     grid_->sortByColumn(-1, Qt::AscendingOrder);
     styleGrid(grid_);
@@ -197,7 +173,7 @@ RestosWindow::RestosWindow(TDM& dm, UserPort& port, QWidget* parent)
     body->addWidget(grid_, 1);
     body->addWidget(detalhe_);
     body->addLayout(buttons);
-    resize(1200, 720);
+    fitToScreen(this, {1200, 720});
 
     preview_ = [this](const report::Document& doc) { previewReport(doc, this); };
     pick_ = [this](Consulta qual) {

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -131,8 +132,11 @@ void LiquidationNotesDialog::shown() {
         port_.message(QStringLiteral("Erro"), e.message(), UserPort::Icon::Error);
     }
     grid_->setColumnHidden(model_->columnOf(kChave), !withKey);
-    setFixedSize(withKey ? kWidthWithKey : kWidth, 340);
     grid_->resizeColumnsToContents();
+    // At least the host's width, and wide enough for every heading and cell.
+    const int columns = grid_->horizontalHeader()->length() + 2 * grid_->frameWidth() +
+                        grid_->verticalScrollBar()->sizeHint().width() + 12;
+    setFixedSize(std::max(withKey ? kWidthWithKey : kWidth, columns), 340);
     if (model_->rowCount() > 0 && !grid_->currentIndex().isValid())
         grid_->setCurrentIndex(model_->index(0, model_->columnOf(kNota)));
     grid_->setFocus();

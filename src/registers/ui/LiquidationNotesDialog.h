@@ -22,6 +22,7 @@ class UserPort;
 class LiquidationNotesDialog : public QDialog {
     Q_OBJECT
 public:
+    // The narrowest widths; wider when the headings or cells need it.
     static constexpr int kWidth = 465;
     static constexpr int kWidthWithKey = 624; // CADCLI.EST "RN": the validation key too
 

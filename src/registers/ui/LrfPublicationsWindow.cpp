@@ -7,6 +7,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/RecordSetModel.h"
 #include "widgets/TitlePanel.h"
+#include "widgets/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -147,7 +148,6 @@ LrfPublicationsWindow::LrfPublicationsWindow(TDM& dm, UserPort& port, QWidget* p
     listLayout->addWidget(list_, 1);
     listLayout->addWidget(listClose, 0, Qt::AlignRight);
     listPanel_->setVisible(false);
-    listPanel_->setMaximumHeight(250);
     connect(list_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { chooseFromList(row); });
     connect(listClose, &QPushButton::clicked, this, [this] {
@@ -181,7 +181,7 @@ LrfPublicationsWindow::LrfPublicationsWindow(TDM& dm, UserPort& port, QWidget* p
     layout->setSpacing(0);
     layout->addWidget(title);
     layout->addLayout(body, 1);
-    resize(1100, 560);
+    fitToScreen(this, {1100, 560});
 
     reopen();
 }
@@ -242,6 +242,10 @@ void LrfPublicationsWindow::showList(const QString& field) {
         list_->setItem(i, 1, new QTableWidgetItem(items[i].text));
     }
     list_->resizeColumnToContents(0);
+    // Every item in sight, without scrolling; the grid above gives the room.
+    list_->setFixedHeight(list_->horizontalHeader()->sizeHint().height() +
+                          list_->rowCount() * list_->verticalHeader()->defaultSectionSize() +
+                          2 * list_->frameWidth());
     listPanel_->setVisible(true);
     list_->setFocus();
 }

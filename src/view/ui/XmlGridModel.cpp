@@ -1,6 +1,20 @@
 #include "view/ui/XmlGridModel.h"
 
+#include "data/Amount.h"
+
 namespace sigap::view {
+namespace {
+
+// Amounts as accountants write them, "11.996.834,63", with the decimals the
+// file has; the text itself (and the CSV) keeps the file's form.
+QString onScreen(const QString& text) {
+    const std::optional<Amount> value = Amount::parse(text);
+    if (!value || text.contains(u',')) return text;
+    const qsizetype point = text.indexOf(u'.');
+    return value->toBrazilian(point < 0 ? 0 : int(text.size() - point - 1));
+}
+
+} // namespace
 
 XmlGridModel::XmlGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -46,8 +60,10 @@ int XmlGridModel::columnCount(const QModelIndex& parent) const {
 QVariant XmlGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !grid_) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return grid_->text(index.row(), index.column());
+    case Qt::DisplayRole: {
+        const QString text = grid_->text(index.row(), index.column());
+        return grid_->isNumeric(index.column()) ? onScreen(text) : text;
+    }
     case Qt::ToolTipRole: {
         const QString m = mark(index.row(), index.column());
         return m.isEmpty() ? QVariant() : QVariant(m);

@@ -10,9 +10,11 @@
 #include "view/ui/XmlGridModel.h"
 #include "view/ui/XmlLinesView.h"
 #include "widgets/TitlePanel.h"
+#include "widgets/WindowFrame.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -54,7 +56,8 @@ QTableView* makeGrid(QAbstractItemModel* model, QWidget* parent) {
 } // namespace
 
 XmlViewerWindow::XmlViewerWindow(UserPort& port, QString folder, QWidget* parent)
-    : QDialog(parent), port_(port), folder_(std::move(folder)) {
+    : QDialog(parent), port_(port), folder_(std::move(folder)),
+      installationFolder_(QCoreApplication::applicationDirPath()) {
     setObjectName(QStringLiteral("FormXmlEdit"));
     setWindowTitle(QStringLiteral("Editor de Xml"));
     auto* title = new TitlePanel(QStringLiteral("Editor de XML"), this);
@@ -143,7 +146,7 @@ XmlViewerWindow::XmlViewerWindow(UserPort& port, QString folder, QWidget* parent
     layout->setSpacing(0);
     layout->addWidget(title);
     layout->addLayout(body, 1);
-    resize(1100, 700);
+    fitToScreen(this, {1100, 700});
 
     timer_ = new QTimer(this);
     timer_->setInterval(0);
@@ -175,10 +178,16 @@ XmlViewerWindow::~XmlViewerWindow() {
     pivotModel_->setGrid(nullptr);
 }
 
+QString XmlViewerWindow::startFolder() const {
+    if (!folder_.isEmpty() && QFileInfo(folder_).isDir()) return folder_;
+    return installationFolder_;
+}
+
 void XmlViewerWindow::chooseFile() {
     // Choosing only fills the path; "Abrir" reads the file.
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Localiza Arquivo XML"), folder_, QStringLiteral("XML (*.xml *.XML)"));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Localiza Arquivo XML"), startFolder(),
+                                     QStringLiteral("XML (*.xml *.XML)"));
     if (!chosen.isEmpty()) file_->setCurrentText(chosen);
 }
 

@@ -38,6 +38,11 @@ public:
     XmlViewerWindow(UserPort& port, QString folder, QWidget* parent = nullptr);
     ~XmlViewerWindow() override;
 
+    // Where the chooser starts when the output folder does not exist yet: the
+    // installation's folder (by default the program's), never the working folder.
+    void setInstallationFolder(const QString& folder) { installationFolder_ = folder; }
+    QString startFolder() const;
+
     QComboBox* EditXmlFile() const { return file_; }
     QPushButton* abrir() const { return abrir_; }
     QPushButton* parar() const { return parar_; }
@@ -84,6 +89,7 @@ private:
 
     UserPort& port_;
     QString folder_;
+    QString installationFolder_;
     QComboBox* file_;
     QToolButton* choose_;
     QPushButton* abrir_;
