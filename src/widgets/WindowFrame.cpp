@@ -70,7 +70,7 @@ void fitColumns(QTableView* view) {
     }
     if (room <= 0 || total <= room) return;
     const QFontMetrics metrics(header->font());
-    bool wrapped = false;
+    int headingHeight = 0; // of the tallest wrapped heading
     for (int c = 0; c < header->count() && total > room; ++c) {
         if (header->isSectionHidden(c)) continue;
         int longestWord = 0;
@@ -84,12 +84,14 @@ void fitColumns(QTableView* view) {
         const int given = std::min(spare, total - room);
         header->resizeSection(c, header->sectionSize(c) - given);
         total -= given;
-        wrapped = true;
+        const QRect lines = metrics.boundingRect(QRect(0, 0, header->sectionSize(c) - 12, 1000),
+                                                 Qt::TextWordWrap, heading);
+        headingHeight = std::max(headingHeight, lines.height());
     }
-    if (!wrapped) return;
+    if (headingHeight == 0) return;
     header->setDefaultAlignment(
         Qt::Alignment(QFlag(int(header->defaultAlignment()) | Qt::TextWordWrap)));
-    header->setMinimumHeight(2 * metrics.lineSpacing() + 8);
+    header->setMinimumHeight(headingHeight + 8);
 }
 
 void styleGrid(QTableView* view) {

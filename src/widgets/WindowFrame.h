@@ -33,7 +33,7 @@ void fitToScreen(QWidget* window, QSize preferred);
 void fillScreen(QWidget* window);
 
 // Columns sized to their contents. When they are wider together than the
-// grid, the headings wider than their cells wrap onto two lines and give up
+// grid, the headings wider than their cells wrap onto more lines and give up
 // that width first, so that the cells stay whole as far as possible.
 void fitColumns(QTableView* view);
 

@@ -115,6 +115,11 @@ void expectColumnsWhole(QTableView* grid, const QString& what) {
             heading = 0;
             for (const QString& word : name.split(u' ', Qt::SkipEmptyParts))
                 heading = std::max(heading, header->fontMetrics().horizontalAdvance(word));
+            // Every line of a wrapped heading in sight.
+            const QRect lines = header->fontMetrics().boundingRect(
+                QRect(0, 0, grid->columnWidth(c) - 12, 1000), Qt::TextWordWrap, name);
+            EXPECT_GE(header->height(), lines.height())
+                << what.toStdString() << ": " << name.toStdString();
         }
         const int needed =
             std::max(heading, static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c));
