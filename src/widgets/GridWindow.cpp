@@ -21,11 +21,12 @@ constexpr QAbstractItemView::EditTriggers kEditTriggers =
 // Fits the columns again when the grid gets another width.
 class RefitOnResize : public QObject {
 public:
+    // The viewport's own resize: by then its width is the one to fit.
     explicit RefitOnResize(QTableView* view) : QObject(view), view_(view) {
-        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_ && event->type() == QEvent::Resize && view_->model()) {
+        if (watched == view_->viewport() && event->type() == QEvent::Resize && view_->model()) {
             const auto* e = static_cast<QResizeEvent*>(event);
             if (e->size().width() != e->oldSize().width()) fitColumns(view_);
         }

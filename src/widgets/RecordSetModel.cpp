@@ -1,5 +1,6 @@
 #include "widgets/RecordSetModel.h"
 
+#include "data/Amount.h"
 #include "data/Error.h"
 #include "data/TableEditor.h"
 
@@ -15,6 +16,10 @@ QString shown(const Value& v, RecordSetModel::Format format, bool editing) {
         return QString::number(v.toInt()).rightJustified(2, u'0');
     case RecordSetModel::Format::Date:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case RecordSetModel::Format::MoneyText:
+        if (editing) break;
+        if (const std::optional<Amount> a = Amount::parse(v.toString())) return a->toBrazilian(2);
+        break;
     case RecordSetModel::Format::AsStored:
         break;
     }

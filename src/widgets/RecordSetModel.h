@@ -19,6 +19,7 @@ public:
         Money,     // "#,##0.00": 1.234,50, edited 1234,50
         TwoDigits, // "#00": 5 shows 05
         Date,      // dd/mm/yyyy, also for a date and time
+        MoneyText, // a text holding an amount: 1.234,50 when it reads as one, edited as stored
     };
 
     struct Column {

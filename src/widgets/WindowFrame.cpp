@@ -56,8 +56,12 @@ void fillScreen(QWidget* window) {
 }
 
 void fitColumns(QTableView* view) {
-    view->resizeColumnsToContents();
     QHeaderView* header = view->horizontalHeader();
+    // Headings on one line again: the grid may have grown since they wrapped.
+    header->setDefaultAlignment(
+        Qt::Alignment(QFlag(int(header->defaultAlignment()) & ~int(Qt::TextWordWrap))));
+    header->setMinimumHeight(0);
+    view->resizeColumnsToContents();
     const int room = view->viewport()->width();
     // A stretched last column shows the room left, not what its cells need.
     int total = 0;

@@ -69,12 +69,14 @@ TEST_F(CouncillorWindow, IncluirTypeAndConfirmWriteTheFileTheExportReads) {
     ASSERT_EQ(port.shown.size(), 1);
     EXPECT_EQ(port.shown[0].text, QStringLiteral("Arquivo Salvo com Sucesso!"));
     EXPECT_FALSE(w.isEditing());
-    EXPECT_EQ(m->index(0, m->columnOf("subTotal")).data().toString(), QStringLiteral("1800.50"));
+    // The file keeps "1800.50"; the grid shows it as accountants write it.
+    EXPECT_EQ(m->index(0, m->columnOf("subTotal")).data().toString(), QStringLiteral("1.800,50"));
     EXPECT_EQ(m->index(0, m->columnOf("subMesAnoReferencia")).data().toString(),
               QStringLiteral("31/12/2024"));
     const RecordSet saved = datapacket::load(file());
     ASSERT_EQ(saved.rowCount(), 1);
     EXPECT_EQ(saved.text(0, "subNomeVereador"), QStringLiteral("Jose"));
+    EXPECT_EQ(saved.text(0, "subTotal"), QStringLiteral("1800.50"));
 }
 
 TEST_F(CouncillorWindow, CancelarDropsWhatWasNotConfirmed) {

@@ -33,8 +33,9 @@ CouncillorSubsidiesWindow::CouncillorSubsidiesWindow(TDM& dm, UserPort& port, QW
                                 {column("subCodigoEntidade", Qt::AlignCenter),
                                  column("subMesAnoReferencia", Qt::AlignCenter, Format::Date),
                                  column("subNomeVereador"), column("subCPF", Qt::AlignCenter),
-                                 column("subMensal", kRight), column("subExtraordinario", kRight),
-                                 column("subTotal", kRight, Format::AsStored, true)},
+                                 column("subMensal", kRight, Format::MoneyText),
+                                 column("subExtraordinario", kRight, Format::MoneyText),
+                                 column("subTotal", kRight, Format::MoneyText, true)},
                                 this));
     // The host's edit masks, applied while the user types.
     grid()->setItemDelegate(
