@@ -57,6 +57,10 @@ void encodeAppend(QStringView text, QByteArray& out) {
     }
 }
 
+bool undefinedByte(char16_t c) {
+    return c >= 0x80 && c <= 0x9F && kHigh[c - 0x80] == 0;
+}
+
 bool representable(QStringView text) {
     for (QChar c : text)
         if (toByte(c.unicode()) < 0) return false;

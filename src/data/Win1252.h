@@ -16,6 +16,9 @@ QByteArray encode(QStringView text);
 void encodeAppend(QStringView text, QByteArray& out);
 // The byte of one UTF-16 unit, or -1 when the code page has none.
 int byteFor(char16_t c);
+// True for the five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D), which decode() gives as the C1 controls of the same value.
+bool undefinedByte(char16_t c);
 // True when encode() would write every character of text as it is.
 bool representable(QStringView text);
 

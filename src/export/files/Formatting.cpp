@@ -1,6 +1,7 @@
 #include "export/files/Formatting.h"
 
 #include "data/Error.h"
+#include "data/Win1252.h"
 #include "export/files/AccountCodes.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace sigap {
 namespace {
@@ -25,10 +27,19 @@ constexpr Replacement kFreeText[] = {
     {u"òóôõö°º", u'o'}, {u"ùúûü", u'u'},  {u"\\", u'/'},   {u"`^~¦§¨´·ßþ\u2013\u20AC", u' '},
 };
 
+// Beyond the host's table: a line break or tab inside a text is only a space,
+// and no letter is left whose byte starts a UTF-8 sequence (a reader of the
+// file would take it and a symbol after it for one character).
+constexpr Replacement kBeyondHost[] = {
+    {u"\t\n\r", u' '}, {u"ÅÆ", u'A'}, {u"åæ", u'a'}, {u"Ð", u'D'}, {u"ð", u'd'},
+    {u"Ø", u'O'},      {u"Ý", u'Y'},  {u"×", u'x'},  {u"Þ", u' '},
+};
+
 QChar freeTextCharSlow(QChar c) {
-    for (const Replacement& r : kFreeText) {
-        if (QStringView(r.from).contains(c)) return QChar(r.to);
-    }
+    using Table = std::span<const Replacement>;
+    for (const Table table : {Table(kFreeText), Table(kBeyondHost)})
+        for (const Replacement& r : table)
+            if (QStringView(r.from).contains(c)) return QChar(r.to);
     return c;
 }
 
@@ -44,10 +55,14 @@ QChar freeTextChar(QChar c) {
     return c.unicode() < 128 ? QChar(ascii[c.unicode()]) : freeTextCharSlow(c);
 }
 
-// XML 1.0 allows no control character but tab, line feed and carriage return:
-// one in host text would make the file unreadable.
-bool allowedInXml(QChar c) {
-    return c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
+// XML 1.0 allows no control character but tab, line feed and carriage return
+// (and those become spaces); the five bytes the code page leaves undefined
+// come from the host as the C1 controls of the same value, and no reader of
+// the file knows what they are.
+bool kept(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x20) return u == u'\t' || u == u'\n' || u == u'\r';
+    return !win1252::undefinedByte(u);
 }
 
 QString cleanFreeText(const QString& text) {
@@ -55,7 +70,7 @@ QString cleanFreeText(const QString& text) {
     out.reserve(text.size());
     qsizetype spaces = 0; // length of the run of spaces being read
     for (const QChar c : text) {
-        if (!allowedInXml(c)) continue;
+        if (!kept(c)) continue;
         const QChar m = freeTextChar(c);
         // "  " becomes " " left to right without overlap: of a run of n
         // spaces, (n + 1) / 2 stay (four become two).

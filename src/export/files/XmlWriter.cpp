@@ -46,8 +46,10 @@ public:
         used_ += 3;
     }
     // Element content: code page bytes, with the three characters that would
-    // break the markup escaped and the control characters XML 1.0 does not
-    // allow dropped (the generators clean texts already; codes may come raw).
+    // break the markup escaped, a line break or tab made a space (a file's
+    // lines end only with its elements) and the control characters XML 1.0
+    // does not allow dropped, as are the bytes the code page leaves undefined
+    // (the generators clean texts already; codes may come raw).
     void text(QStringView value) {
         room(value.size() * 5);
         char* d = buf_ + used_;
@@ -57,6 +59,7 @@ public:
             char16_t c = s[i].unicode();
             if (c >= 0x80) {
                 if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate()) ++i;
+                if (win1252::undefinedByte(c)) continue;
                 const int b = win1252::byteFor(c);
                 *d++ = b < 0 ? '?' : char(b);
                 continue;
@@ -69,7 +72,7 @@ public:
         room(value.size() * 5);
         char* d = buf_ + used_;
         for (char c : value)
-            d = escaped(d, c);
+            if (!win1252::undefinedByte(uchar(c))) d = escaped(d, c);
         used_ = d - buf_;
     }
     void number(qint64 v) {
@@ -101,8 +104,12 @@ public:
 
 private:
     static char* escaped(char* d, char c) {
-        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') return d;
         switch (c) {
+        case '\t':
+        case '\n':
+        case '\r':
+            *d = ' ';
+            return d + 1;
         case '<':
             memcpy(d, "&lt;", 4);
             return d + 4;
@@ -113,6 +120,7 @@ private:
             memcpy(d, "&amp;", 5);
             return d + 5;
         default:
+            if (uchar(c) < 0x20) return d;
             *d = c;
             return d + 1;
         }

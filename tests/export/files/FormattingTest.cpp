@@ -31,11 +31,16 @@ TEST(LimpaTextoTest, FreeTextReplacesEveryCharacterOfTheHostTable) {
         const char16_t* from;
         const char16_t* to;
     };
+    // The host's table, then what is beyond it: no byte that starts a UTF-8
+    // sequence is left, and a line break or tab is a space.
     const Row table[] = {
         {u"ÀÁÂÃÄ", u"A"},   {u"Ç", u"C"},     {u"ÈÉÊË", u"E"}, {u"ÌÍÎÏ", u"I"},
         {u"Ñ", u"N"},       {u"ÒÓÔÕÖ", u"O"}, {u"ÙÚÛÜ", u"U"}, {u"àáâãäª", u"a"},
         {u"ç", u"c"},       {u"èéêë&", u"e"}, {u"ìíîï", u"i"}, {u"ñ", u"n"},
         {u"òóôõö°º", u"o"}, {u"ùúûü", u"u"},  {u"\\", u"/"},   {u"`^~¦§¨´·ßþ\u2013\u20AC", u" "},
+        {u"ÅÆ", u"A"},      {u"åæ", u"a"},    {u"Ð", u"D"},    {u"ð", u"d"},
+        {u"Ø", u"O"},       {u"Ý", u"Y"},     {u"×", u"x"},    {u"Þ", u" "},
+        {u"\t\n\r", u" "},
     };
     for (const Row& row : table) {
         for (QChar c : s(row.from)) {
@@ -47,7 +52,7 @@ TEST(LimpaTextoTest, FreeTextReplacesEveryCharacterOfTheHostTable) {
 }
 
 TEST(LimpaTextoTest, FreeTextKeepsEverythingElse) {
-    QString kept = s(u"ÅÆÐ×ØÝåæð÷øýÿ");
+    QString kept = s(u"÷øýÿ");
     for (char16_t c = 0x21; c < 0x7F; ++c) {
         if (!QStringView(u"&\\`^~").contains(QChar(c))) kept += QChar(c);
     }
@@ -58,13 +63,16 @@ TEST(LimpaTextoTest, FreeTextKeepsEverythingElse) {
 }
 
 TEST(LimpaTextoTest, FreeTextDropsTheControlCharactersXmlRefuses) {
-    // Tab, line feed and carriage return are XML; no other character below a space is.
-    for (char16_t c = 0; c < 0x20; ++c) {
+    // Tab, line feed and carriage return become spaces; no other character
+    // below a space, nor any the code page leaves undefined, is kept.
+    QList<char16_t> dropped{0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (char16_t c = 0; c < 0x20; ++c)
+        dropped << c;
+    for (const char16_t c : dropped) {
         SCOPED_TRACE(int(c));
-        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r';
+        const bool space = c == u'\t' || c == u'\n' || c == u'\r';
         EXPECT_EQ(LimpaTexto(u'C', QStringLiteral("a") + QChar(c) + QStringLiteral("b")),
-                  allowed ? QStringLiteral("a") + QChar(c) + QStringLiteral("b")
-                          : QStringLiteral("ab"));
+                  space ? QStringLiteral("a b") : QStringLiteral("ab"));
     }
     struct Case {
         QString in;
@@ -77,7 +85,10 @@ TEST(LimpaTextoTest, FreeTextDropsTheControlCharactersXmlRefuses) {
         // Dropped before the pairs of spaces are merged.
         {text(u"a \u0007 b"sv), QStringLiteral("a b")},
         {text(u"\u001b[1mNEGRITO\u001b[0m"sv), QStringLiteral("[1mNEGRITO[0m")},
-        {text(u"linha 1\r\nlinha 2\tfim"sv), QStringLiteral("linha 1\r\nlinha 2\tfim")},
+        // A line break is a space, merged with its neighbours as any pair is.
+        {text(u"linha 1\r\nlinha 2\tfim"sv), QStringLiteral("linha 1 linha 2 fim")},
+        {text(u"fim. \r\nNovo"sv), QStringLiteral("fim.  Novo")},
+        {text(u"a\u0081\u009d b"sv), QStringLiteral("a b")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toStdString());

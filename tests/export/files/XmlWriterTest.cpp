@@ -128,16 +128,19 @@ TEST(GeraXML, ControlCharactersNeverReachTheFile) {
     RecordSet s({{"nome", "tstNome", FieldType::Text, 40}, {"cod", "tstCod", FieldType::Text, 40}});
     const qsizetype r = s.appendRow();
     using namespace std::literals;
-    const std::u16string_view nome = u"JO\u00c3O\u0000\u0001 DA\tSILVA\u001f\r\n"sv;
+    // Line breaks and tabs become spaces (a file's lines end only with its
+    // elements); the bytes the code page leaves undefined are dropped.
+    const std::u16string_view nome =
+        u"JO\u00c3O\u0000\u0001 DA\tSILVA\u001f\r\n\u0081\u008d\u008f\u0090\u009d\u20ac"sv;
     s.setValue(r, 0, QString::fromUtf16(nome.data(), nome.size()));
     s.setValue(r, 1,
                Value::binary(QByteArray("12\x00\x0b"
-                                        "3\n",
-                                        6)));
+                                        "3\n\x81\x8d\x8f\x90\x9d\x80",
+                                        12)));
     ASSERT_TRUE(GeraXML(ctx, "R", s));
     const QByteArray file = readAll(dir.filePath("R.xml"));
     EXPECT_EQ(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<R>\r\n<ElemR>\r\n"
-                    "<tstNome>JO\xC3O DA\tSILVA\r\n</tstNome>\r\n<tstCod>123\n</tstCod>\r\n"
+                    "<tstNome>JO\xC3O DA SILVA  \x80</tstNome>\r\n<tstCod>123 \x80</tstCod>\r\n"
                     "</ElemR>\r\n</R>\r\n");
     QXmlStreamReader xml(file);
     while (!xml.atEnd())
