@@ -155,6 +155,8 @@ QString ondeCorrigir(balance::BalanceResult::Outcome outcome) {
     case O::NoClosing:
     case O::NoFinalisation:
         return QStringLiteral("MÓDULO DIÁRIO - RO - LANÇAMENTOS DE ENCERRAMENTO DO EXERCÍCIO");
+    case O::UnknownEntity:
+        return QStringLiteral("PARÂMETROS - CONFIG. DA ENTIDADE");
     case O::WriteRefused:
     case O::Stored:
     case O::Stopped:

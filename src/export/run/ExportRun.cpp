@@ -2,6 +2,7 @@
 
 #include "export/generators/BalanceExports.h"
 
+#include "balance/Entities.h"
 #include "data/DataPacket.h"
 #include "data/Error.h"
 #include "data/Paths.h"
@@ -56,10 +57,11 @@ private:
         result_.files = ctx_.files;
         return result_;
     }
-    bool checksBeforeRun();           // steps 2 to 6: no database yet
-    bool hostDataChecks();            // steps 7 to 12
-    void generate();                  // step 16
-    void complete();                  // step 17
+    bool checksBeforeRun(); // steps 2 to 6: no database yet
+    bool hostDataChecks();  // steps 7 to 12
+    void generate();        // step 16
+    void complete();        // step 17
+    void checkWrittenFiles();
     void failed(const QString& text); // step 18
     bool holdOutputFolder();          // created when asked, and locked
     void saveLog();
@@ -69,7 +71,9 @@ private:
     const ExportRequest& req_;
     RunContext ctx_;
     ExportResult result_;
-    QTemporaryDir scratch_; // the dry run's output and program folder
+    // The dry run's output and program folder; no other run makes one (a
+    // killed run would leave it behind).
+    std::optional<QTemporaryDir> scratch_;
     std::optional<FolderLock> folderLock_;
     bool started_ = false;
     bool logUnwritable_ = false;
@@ -147,11 +151,7 @@ bool Run::hostDataChecks() {
     db::Query empresa(tr, QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = ?"));
     empresa.open({ctx_.entidade});
     if (!empresa.next()) {
-        refuse({QStringLiteral("Atenção"),
-                QStringLiteral("A entidade %1 não existe no cadastro de entidades (TABEMPRESA)!\r"
-                               "Escolha uma das entidades cadastradas em Parâmetros, Config. da "
-                               "Entidade.")
-                    .arg(ctx_.entidade)});
+        refuse({QStringLiteral("Atenção"), balance::entidadeInexistente(ctx_.entidade)});
         return false;
     }
     // An entity without its code runs: each file logs it.
@@ -228,8 +228,33 @@ void Run::generate() {
     }
 }
 
+// A file the validator rejects was not made right, whatever its generator
+// thought: each problem goes to the log with where to fix it, and the file is
+// listed with errors, so no lock is set on it.
+void Run::checkWrittenFiles() {
+    if (!req_.writtenFilesCheck) return;
+    QStringList written;
+    for (const FileRow& row : ctx_.files)
+        written << row.name;
+    const QList<validate::Problem> problems =
+        req_.writtenFilesCheck(ctx_.outputFolder, ctx_.ano.toInt(), req_.groups, written);
+    for (const validate::Problem& p : problems) {
+        const QString listed = validate::layoutOfFile(p.file)->listedName;
+        ctx_.Log(listed, describedForLog(p), p.fix, p.row);
+        for (int i = 0; i < ctx_.files.size(); ++i) {
+            FileRow& row = ctx_.files[i];
+            if (row.status == FileRow::Status::WithErrors ||
+                row.name.compare(listed, Qt::CaseInsensitive) != 0)
+                continue;
+            row.status = FileRow::Status::WithErrors;
+            port_.fileUpdated(i, row);
+        }
+    }
+}
+
 void Run::complete() {
     if (ctx_.stopped()) return;
+    checkWrittenFiles();
     if (!req_.check) saveLog();
     port_.runFinished();
     started_ = false;
@@ -273,8 +298,11 @@ ExportResult Run::execute() {
     ctx_.outputFolder = req_.outputFolder;
     ctx_.programFolder = dm_.config().programFolder;
     if (req_.check) {
-        if (!scratch_.isValid()) throw Error(QStringLiteral("Pasta temporária indisponível"));
-        ctx_.outputFolder = req_.checkFolder.isEmpty() ? scratch_.path() + u'/' : req_.checkFolder;
+        if (req_.checkFolder.isEmpty()) {
+            scratch_.emplace();
+            if (!scratch_->isValid()) throw Error(QStringLiteral("Pasta temporária indisponível"));
+        }
+        ctx_.outputFolder = req_.checkFolder.isEmpty() ? scratch_->path() + u'/' : req_.checkFolder;
         ctx_.programFolder = ctx_.outputFolder;
     }
     port_.fileListCleared();

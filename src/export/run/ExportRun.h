@@ -4,6 +4,7 @@
 #include "export/generators/QueryAhead.h"
 #include "export/run/CrossChecks.h"
 #include "export/run/RunContext.h"
+#include "export/run/WrittenFiles.h"
 
 #include <QDate>
 #include <QHash>
@@ -80,6 +81,12 @@ struct ExportRequest {
     // Keeps what a complete run sent, before the lock is set: a throw stops the
     // run without the lock. Empty: nothing is kept.
     std::function<void(const RunContext&, const ExportRequest&)> keepRun;
+    // Reads the files of the run back as `sigap validate` does, before the
+    // lock; empty takes them as written.
+    std::function<QList<validate::Problem>(const QString& folder, int year,
+                                           const std::array<bool, 4>& groups,
+                                           const QStringList& written)>
+        writtenFilesCheck = problemsOfWrittenFiles;
     // Generators by name; the built-in ones when empty.
     QHash<QString, Generator> generators;
 };

@@ -1,8 +1,29 @@
 #include "export/run/FolderLock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
 
 namespace sigap {
+namespace {
+
+// Why nothing can be written in the folder, in the system's words ("No space
+// left on device", "Permission denied"); the lock file cannot say.
+QString writeProblem(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".sigap-XXXXXX")));
+    errno = 0;
+    if (!probe.open()) return probe.errorString();
+    errno = 0;
+    if (probe.write("x", 1) != 1 || !probe.flush()) {
+        const int code = errno;
+        return code != 0 ? qt_error_string(code) : probe.errorString();
+    }
+    return {};
+}
+
+} // namespace
 
 FolderLock::FolderLock(const QString& folder)
     : folder_(folder), lock_(QDir(folder).filePath(fileName())) {
@@ -16,16 +37,36 @@ QString FolderLock::fileName() {
 }
 
 bool FolderLock::tryLock() {
+    if (lock_.tryLock(0)) return true;
+    if (lock_.error() != QLockFile::LockFailedError) return false;
+    // A lock file that names no holder (empty, garbage, or a link: no run
+    // makes those) is no run's; the lock takes over only one whose holder is
+    // gone. Taken over, not trusted: another run may be taking it at once.
+    const QString path = QDir(folder_).filePath(fileName());
+    if (QFileInfo(path).isSymLink()) {
+        if (!QFile::remove(path)) return false;
+    } else {
+        qint64 pid = 0;
+        QString host, program;
+        if ((lock_.getLockInfo(&pid, &host, &program) && pid > 0) || !lock_.removeStaleLockFile())
+            return false;
+    }
     return lock_.tryLock(0);
 }
 
 QString FolderLock::refusal() const {
     const QString folder = QDir::toNativeSeparators(folder_);
     const QString file = QDir::toNativeSeparators(QDir(folder_).filePath(fileName()));
-    if (lock_.error() != QLockFile::LockFailedError)
+    if (lock_.error() != QLockFile::LockFailedError) {
+        const QString reason = writeProblem(folder_);
+        if (lock_.error() == QLockFile::PermissionError || reason.isEmpty())
+            return QStringLiteral("Não foi possível reservar a pasta %1 para a geração dos "
+                                  "arquivos (%2%3).\rVerifique a permissão de gravação da pasta.")
+                .arg(folder, file, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
         return QStringLiteral("Não foi possível reservar a pasta %1 para a geração dos arquivos "
-                              "(%2).\rVerifique a permissão de gravação da pasta.")
-            .arg(folder, file);
+                              "(%2): %3.")
+            .arg(folder, file, reason);
+    }
     qint64 pid = 0;
     QString host, program;
     QString who;

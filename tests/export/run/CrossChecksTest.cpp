@@ -1,7 +1,7 @@
 #include "export/run/CrossChecks.h"
-#include "export/ExportHarness.h"
 #include "data/DataPacket.h"
 #include "data/Error.h"
+#include "export/ExportHarness.h"
 #include "export/files/Catalogue.h"
 #include "export/run/ExportRun.h"
 #include "support/FakeGenerator.h"
@@ -251,7 +251,10 @@ TEST_F(ExportWithCrossChecks, AnalysisAfterTheRunNeedsTheThreeFiles) {
         saveAux(program(), "empro.xml", {"empCodigoRubricaDespesa", "empNumero"}, {});
         ExportRequest r = req;
         r.generators = builtInGenerators();
-        if (c.loggedProblem) r.generators["funcao"] = fakeGenerator("FUNCAO.XML", 1, true);
+        if (c.loggedProblem) {
+            r.generators["funcao"] = fakeGenerator("FUNCAO.XML", 1, true);
+            r.writtenFilesCheck = {}; // the stand-in's empty row is not what is tried here
+        }
         RecordingPort p;
         const ExportResult result = gerar(inst.dm(), p, r);
         EXPECT_EQ(result.outcome, Outcome::Analysis);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -73,6 +74,8 @@ protected:
     ExportRunTest() : inst(kBase), req(sigap::test::engineRequest(inst)) {
         out = req.outputFolder;
         req.generators = registryFiles();
+        // The stand-ins write empty rows, which the validator rejects.
+        req.writtenFilesCheck = {};
     }
 
     Value scalar(const QString& sql) {
@@ -515,6 +518,120 @@ TEST_F(ExportRunTest, TheOutputFolderIsHeldForTheLengthOfARun) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 4);
     for (const FileRow& row : again.rows)
         EXPECT_NE(row.name.toLower(), FolderLock::fileName().toLower());
+}
+
+// A lock file that names no holder (left by a crash, a copy, or put there by
+// hand) is no run's: the run takes it over, and removes it when it ends.
+TEST_F(ExportRunTest, ALockFileThatNamesNoHolderIsTakenOver) {
+    const QString lock = QDir(out).filePath(FolderLock::fileName());
+    QTemporaryDir elsewhere;
+    const QString nothing = elsewhere.filePath("nada");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile f(lock);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"empty", [&] { return write({}); }},
+        {"garbage", [&] { return write(QByteArray("\x01lixo\nnada\n\xff", 12)); }},
+        {"a number that is no process", [&] { return write("0\n\n\n"); }},
+        {"a dangling link", [&] { return QFile::link(nothing, lock); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lock);
+        ASSERT_TRUE(c.make());
+        RecordingPort p;
+        const ExportResult r = gerar(inst.dm(), p, req);
+        EXPECT_EQ(r.outcome, Outcome::Success) << p.last().toStdString();
+        EXPECT_FALSE(QFileInfo(lock).exists() || QFileInfo(lock).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(nothing));
+    }
+}
+
+// A link at an output name (a SIGAP file, the log) is replaced by the file,
+// never written through: a file elsewhere keeps its bytes, and a dangling
+// link makes no file outside the folder.
+TEST_F(ExportRunTest, LinksAtOutputNamesAreReplacedNeverFollowed) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "QFile::link makes a shortcut on Windows";
+#endif
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath("outro.xml");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("someone else's") == 14);
+    }
+    const QString nothing = elsewhere.filePath("nada.xml");
+    const QStringList names{out + "Funcao.xml", out + "Orgao.xml", errolog()};
+    ASSERT_TRUE(QFile::link(other, names[0]));
+    ASSERT_TRUE(QFile::link(nothing, names[1]));
+    ASSERT_TRUE(QFile::link(other, names[2]));
+    const ExportResult r = gerar(inst.dm(), port, req);
+    EXPECT_EQ(r.outcome, Outcome::Success) << port.last().toStdString();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        EXPECT_TRUE(QFileInfo(name).isFile());
+    }
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "someone else's");
+    EXPECT_FALSE(QFileInfo::exists(nothing));
+}
+
+// Only a dry run needs a folder of its own: any other run makes none that a
+// kill would leave behind.
+TEST_F(ExportRunTest, ARunMakesNoTemporaryFolder) {
+    QTemporaryDir tmp;
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QStringList during{"<not looked at>"};
+    const Generator orgao = fakeGenerator("ORGAO.XML", 2);
+    req.generators.insert("orgao", [&](RunContext& ctx) {
+        orgao(ctx);
+        during = QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    });
+    const ExportResult r = gerar(inst.dm(), port, req);
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
+    EXPECT_EQ(r.outcome, Outcome::Success) << port.last().toStdString();
+    EXPECT_EQ(during, QStringList{});
+}
+
+// The files are read back as `sigap validate` reads them before the lock: a
+// file it rejects is listed with errors, each of its problems is logged with
+// where to fix it, and no lock is set.
+TEST_F(ExportRunTest, AFileTheValidatorRejectsSetsNoLock) {
+    req.writtenFilesCheck = problemsOfWrittenFiles;
+    // One row with every field empty; no row at all is a clean file.
+    req.generators = {{"funcao", fakeGenerator("FUNCAO.XML", 1)},
+                      {"orgao", fakeGenerator("ORGAO.XML", 0)}};
+    const ExportResult r = gerar(inst.dm(), port, req);
+    EXPECT_EQ(r.outcome, Outcome::WithErrors);
+    EXPECT_EQ(port.last(), "Existem Arquivos Gerados com Erro!");
+    EXPECT_TRUE(scalar("SELECT TRAVADIARIO FROM CADCLI").isNull());
+    ASSERT_EQ(port.rows.size(), 2);
+    for (const FileRow& row : port.rows)
+        EXPECT_EQ(row.status,
+                  row.name == u"FUNCAO.XML" ? FileRow::Status::WithErrors : FileRow::Status::NoRows)
+            << row.name.toStdString();
+    const QStringList fields{"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
+                             "funCodigoFuncao"};
+    const RecordSet log = datapacket::load(errolog());
+    ASSERT_EQ(log.rowCount(), fields.size());
+    for (qsizetype i = 0; i < log.rowCount(); ++i) {
+        SCOPED_TRACE(log.text(i, "DESCRICAO").toStdString());
+        EXPECT_EQ(log.text(i, "ARQUIVO"), "FUNCAO.XML");
+        EXPECT_EQ(log.value(i, "LINHA").toInt(), 1);
+        EXPECT_TRUE(log.text(i, "DESCRICAO").startsWith("Registro 1, " + fields[i] + " (linha "));
+        EXPECT_TRUE(log.text(i, "DESCRICAO").endsWith(": campo obrigatório vazio"));
+        EXPECT_FALSE(log.text(i, "RESOLVER").isEmpty());
+    }
 }
 
 TEST_F(ExportRunTest, AFolderTheRunCreatesIsCreatedOnlyWhenItWrites) {

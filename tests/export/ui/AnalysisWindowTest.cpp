@@ -2,6 +2,7 @@
 #include "data/DataPacket.h"
 #include "export/ui/ExportWindow.h"
 #include "export/ui/FakeRun.h"
+#include "export/ui/ExportWindow.h"
 #include "export/ui/Installation.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ TEST(ExportWindowAnalysis, AProblemBeforeTheRunIsShownAndNothingIsGenerated) {
                             "não pode conter reforço devido orientações do TCE."};
     o.w->setRequestCustomiser([&](ExportRequest& r) {
         r.generators = registryFiles();
+        r.writtenFilesCheck = {}; // stand-ins write empty rows
         r.preRunCheck = [&](RunContext&) { return lines; };
     });
     AnalysisCloser closer;
@@ -164,7 +166,10 @@ TEST(ExportWindowAnalysis, AProblemAfterTheRunIsShownWithoutClosingMessageOrLock
     save("rubdes.xml",
          {{"rubCodigoRubrica", {}, FieldType::Text, 20}, {"rubExercicio", {}, FieldType::Text, 4}},
          {"339039010000000", "2010"});
-    o.w->setRequestCustomiser([&](ExportRequest& r) { r.generators = registryFiles(); });
+    o.w->setRequestCustomiser([&](ExportRequest& r) {
+        r.generators = registryFiles();
+        r.writtenFilesCheck = {}; // stand-ins write empty rows
+    });
     AnalysisCloser closer(o.w->findChild<QPushButton*>("btFechar"));
     const Seen& seen = closer.seen;
     o.gerar();

@@ -251,7 +251,10 @@ TEST(ExportWindow, RunFillsTheFileListAndSwitchesTheButton) {
             during.waitCursor = QApplication::overrideCursor() &&
                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         });
-        o.w->setRequestCustomiser([&](ExportRequest& r) { r.generators = generators; });
+        o.w->setRequestCustomiser([&](ExportRequest& r) {
+            r.generators = generators;
+            r.writtenFilesCheck = {}; // stand-ins write empty rows
+        });
         QList<qsizetype> printed;
         o.w->onPrintLog = [&](const RecordSet& log) { printed << log.rowCount(); };
         QSignalSpy running(o.w.get(), &ExportWindow::runningChanged);
@@ -314,8 +317,10 @@ TEST(ExportWindow, TheFolderIsValidatedAfterARunApartFromItsLog) {
 
     o.gerar();
 
-    EXPECT_EQ(o.w->lastResult().outcome, Outcome::Success);
-    EXPECT_EQ(o.w->lastResult().log.rowCount(), 0);
+    // The run read its file back as the validator does: no success, and each
+    // problem is in its log too.
+    EXPECT_EQ(o.w->lastResult().outcome, Outcome::WithErrors);
+    EXPECT_EQ(o.w->lastResult().log.rowCount(), 4);
     auto* list = o.get<QTreeWidget>("lstValidacao");
     const QStringList fields{"funCodigoEntidade", "funMesAnoMovimento", "funExercicio",
                              "funCodigoFuncao"};
@@ -381,7 +386,10 @@ TEST(ExportWindow, StopFromTheWindowDuringARun) {
                 QMetaObject::invokeMethod(
                     o.w.get(), [&] { c.stop(o); }, Qt::QueuedConnection);
         });
-        o.w->setRequestCustomiser([&](ExportRequest& r) { r.generators = generators; });
+        o.w->setRequestCustomiser([&](ExportRequest& r) {
+            r.generators = generators;
+            r.writtenFilesCheck = {}; // stand-ins write empty rows
+        });
 
         o.gerar();
 

@@ -3,6 +3,7 @@
 // OUT (after the run) and OUT with "-running" before its suffix (mid-run).
 #include "export/ui/ExportWindow.h"
 #include "export/ui/FakeRun.h"
+#include "export/ui/ExportWindow.h"
 #include "export/ui/Installation.h"
 
 #include <QApplication>
@@ -81,7 +82,10 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'FUNDO MUNICIPAL DE
             if (row == 20 && !w.grab().save(running))
                 std::fprintf(stderr, "cannot save %s\n", qPrintable(running));
         });
-        w.setRequestCustomiser([&](ExportRequest& r) { r.generators = generators; });
+        w.setRequestCustomiser([&](ExportRequest& r) {
+            r.generators = generators;
+            r.writtenFilesCheck = {}; // stand-ins write empty rows
+        });
         w.findChild<QCheckBox*>("box0")->setChecked(true);
         w.findChild<QCheckBox*>("box1")->setChecked(true);
         w.findChild<QLineEdit*>("EditOrgao")->setText("2");

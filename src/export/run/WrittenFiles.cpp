@@ -1,0 +1,31 @@
+#include "export/run/WrittenFiles.h"
+
+namespace sigap {
+
+QList<validate::Problem> problemsOfWrittenFiles(const QString& folder, int year,
+                                                const std::array<bool, 4>& groups,
+                                                const QStringList& written) {
+    (void)groups; // the validator expects every file of the catalogue present or none
+    validate::Options options;
+    options.year = year;
+    const validate::Report report = validate::validateFolder(folder, options);
+    QList<validate::Problem> ours;
+    for (const validate::Problem& p : report.problems) {
+        const FileLayout* layout = validate::layoutOfFile(p.file);
+        if (layout && written.contains(layout->listedName, Qt::CaseInsensitive)) ours << p;
+    }
+    return ours;
+}
+
+QString describedForLog(const validate::Problem& p) {
+    QStringList where;
+    if (p.row > 0) where << QStringLiteral("Registro %1").arg(p.row);
+    if (!p.field.isEmpty()) where << p.field;
+    QString text = where.join(QStringLiteral(", "));
+    if (p.line > 0)
+        text += (text.isEmpty() ? QStringLiteral("Linha %1") : QStringLiteral(" (linha %1)"))
+                    .arg(p.line);
+    return text.isEmpty() ? p.description : text + QStringLiteral(": ") + p.description;
+}
+
+} // namespace sigap
