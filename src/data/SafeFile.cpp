@@ -3,6 +3,7 @@
 #include "data/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <atomic>
 #include <cerrno>
 
@@ -56,11 +57,25 @@ QString cannotWrite(const QString& path, const QString& reason) {
 
 SafeFile::SafeFile(const QString& path, QFileDevice::Permissions permissions)
     : file_(path), path_(path) {
+    // A link at the name is never followed (the file would be written
+    // wherever it points, or created outside the folder): the link itself
+    // goes, and the new file is renamed into its place.
+    if (QFileInfo(path_).isSymLink()) {
+        QFile link(path_);
+        if (!link.remove())
+            throw Error(cannotWrite(
+                path_, QStringLiteral("o nome é um link simbólico que não pôde ser removido (%1)")
+                           .arg(link.errorString())));
+    }
     // Unbuffered: each write reaches the system at once, so its failure (and
     // errno) is seen at the write that caused it.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Error(cannotWrite(path_, file_.errorString()));
     open_ = true;
+    // The save file resolves a link when it opens: one put back in between
+    // would send the file to its target.
+    if (QFileInfo(path_).isSymLink())
+        fail(QStringLiteral("o nome é um link simbólico, criado durante a gravação"));
     if (permissions && !file_.setPermissions(permissions)) fail(file_.errorString());
 }
 

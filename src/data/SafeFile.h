@@ -10,7 +10,8 @@ namespace sigap {
 // which commit() renames over the file only when every write, the flush and
 // the close succeeded. Until then, and after any failure, the previous file
 // stays as it was. Failures throw sigap::Error naming the file and giving the
-// system's reason ("No space left on device").
+// system's reason ("No space left on device"). A symbolic link at the name is
+// replaced by the file, never written through.
 class SafeFile {
 public:
     // Throws when the temporary file cannot be created (a read-only folder).

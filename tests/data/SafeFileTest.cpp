@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
@@ -125,6 +126,49 @@ TEST_F(SafeFileTest, SaveWholeWritesOrLeavesThePreviousFile) {
     simulateFullDiskAfter(3);
     EXPECT_FALSE(errorOf([&] { saveWhole(path, "too long"); }).isEmpty());
     expectPreviousAlone();
+}
+
+// A link at the name is replaced by the file, never written through: what it
+// points to (a file elsewhere, or nothing) stays as it was, also when the
+// file is abandoned.
+TEST_F(SafeFileTest, ALinkAtTheNameIsReplacedNeverFollowed) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "QFile::link makes a shortcut on Windows";
+#endif
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("outro.txt"));
+    const QString nothing = elsewhere.filePath(QStringLiteral("nada.txt"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("someone else's") == 14);
+    }
+    struct Case {
+        const char* what;
+        QString target;
+        bool commit;
+    } cases[] = {
+        {"a file elsewhere", other, true},
+        {"a dangling link", nothing, true},
+        {"a file elsewhere, abandoned", other, false},
+        {"a dangling link, abandoned", nothing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(c.target, path));
+        if (c.commit) {
+            saveWhole(path, "ours");
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_EQ(contentOf(path), "ours");
+        } else {
+            SafeFile f(path);
+            f.write("half");
+        }
+        EXPECT_EQ(contentOf(other), "someone else's");
+        EXPECT_FALSE(QFileInfo::exists(nothing));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  c.commit ? QStringList{QStringLiteral("ERROLOG.XML")} : QStringList{});
+    }
 }
 
 } // namespace
