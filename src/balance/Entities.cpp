@@ -22,6 +22,13 @@ std::optional<QString> entityName(TDM& dm, const QString& code) {
     return q.value(0).toString().trimmed();
 }
 
+QString entidadeInexistente(const QString& code) {
+    return QStringLiteral("A entidade %1 não existe no cadastro de entidades (TABEMPRESA)!\r"
+                          "Escolha uma das entidades cadastradas em Parâmetros, Config. da "
+                          "Entidade.")
+        .arg(code.trimmed());
+}
+
 QString clientState(TDM& dm) {
     db::Transaction tr(dm.Conexao, db::Transaction::Mode::ReadOnly);
     return db::scalar(tr, QStringLiteral("SELECT EST FROM CADCLI")).toString().trimmed();

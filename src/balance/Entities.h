@@ -14,6 +14,10 @@ namespace sigap::balance {
 // is not a code is not looked up).
 std::optional<QString> entityName(TDM& dm, const QString& code);
 
+// The refusal of a code that is no entity of TABEMPRESA, as the export and
+// the balance give it.
+QString entidadeInexistente(const QString& code);
+
 // The host client's state, CADCLI.EST: in "SP" the balances of the entities
 // that report to the audit court themselves are imported, not recalculated.
 QString clientState(TDM& dm);

@@ -35,6 +35,20 @@ const QString kJournal = QStringLiteral(
 
 } // namespace
 
+QString ledgerRequestProblem(const LedgerRequest& r) {
+    const QString account = r.account.trimmed();
+    if (account.size() > kAccountLength)
+        return QStringLiteral("A conta %1 tem %2 caracteres; o máximo é %3.")
+            .arg(account)
+            .arg(account.size())
+            .arg(kAccountLength);
+    if (r.from.isValid() && r.to.isValid() && r.from > r.to)
+        return QStringLiteral("A data inicial %1 é posterior à data final %2.")
+            .arg(r.from.toString(QStringLiteral("dd/MM/yyyy")),
+                 r.to.toString(QStringLiteral("dd/MM/yyyy")));
+    return {};
+}
+
 QString balanceLetter(Amount balance) {
     return balance >= Amount() ? QStringLiteral("D") : QStringLiteral("C");
 }

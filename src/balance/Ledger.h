@@ -23,6 +23,13 @@ struct LedgerRequest {
     QDate from, to;
 };
 
+// The account column of the journal (CONDIA_TCE.BALCO) holds this many characters.
+constexpr int kAccountLength = 18;
+// Why the request cannot be read (an account longer than its column, a
+// period that ends before it starts); empty when it can. Checked before the
+// database is used.
+QString ledgerRequestProblem(const LedgerRequest& request);
+
 // "D" for a balance of zero or more (debit), "C" below zero.
 QString balanceLetter(Amount balance);
 

@@ -1,6 +1,8 @@
 #include "balance/TrialBalance.h"
 
+#include "balance/BalanceView.h"
 #include "balance/ChartRollup.h"
+#include "balance/Entities.h"
 #include "data/DataModule.h"
 #include "data/Firebird.h"
 
@@ -258,6 +260,15 @@ BalanceResult calculaBalancete(db::Transaction& tr, UserPort& port, int month, B
     };
     if (unprepared >= 1)
         return refused(Outcome::ChartNotPrepared, kPlanoDesatualizadoTitle, kPlanoDesatualizado);
+
+    // The isolated balance is stored under the entity's code: a code that is
+    // no entity would replace another scope's rows (UG 0 is the consolidated).
+    if (type == BalanceType::Isolado &&
+        (!isEntityCode(entity) ||
+         db::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
+                    {entity.trimmed()})
+                 .toInt() == 0))
+        return refuse(port, Outcome::UnknownEntity, attention, entidadeInexistente(entity));
 
     Period period;
     if (month <= 12) {

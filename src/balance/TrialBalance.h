@@ -38,7 +38,8 @@ struct BalanceResult {
         NoFinalisation,   // period 14 without a finalisation posting
         WriteRefused,     // the database refused a row; nothing of the run kept
         Stopped,          // the port asked to stop; nothing of the run kept
-        UnknownAccounts   // JournalChecks::unknown refused it; nothing shown
+        UnknownAccounts,  // JournalChecks::unknown refused it; nothing shown
+        UnknownEntity     // the isolated balance of an entity TABEMPRESA lacks
     };
 
     Outcome outcome = Outcome::Stored;

@@ -18,7 +18,11 @@ inline Amount money(const char* text) {
 // account, and accounts the January opening rule names or leaves out.
 class BalanceFixture : public ::testing::Test {
 protected:
-    BalanceFixture() : inst("INSERT INTO CADCLI (MEXER, EST) VALUES ('2011', 'RO');") {
+    BalanceFixture()
+        : inst("INSERT INTO CADCLI (MEXER, EST) VALUES ('2011', 'RO');"
+               "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');"
+               "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA');"
+               "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDACAO');") {
         struct Account {
             const char* code;
             const char* title;

@@ -117,7 +117,11 @@ void expectEquivalent(TDM& dm, const QList<int>& entities) {
 TEST(TrialBalanceEquivalence, StoredRowsEqualTheHostStatementsOnAGeneratedJournal) {
     for (const bool filled : {false, true}) {
         SCOPED_TRACE(filled ? "N1..N10 all filled" : "N1..N10 null below the level");
-        test::TestInstallation inst("INSERT INTO CADCLI (MEXER, EST) VALUES ('2011', 'RO');");
+        test::TestInstallation inst(
+            "INSERT INTO CADCLI (MEXER, EST) VALUES ('2011', 'RO');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDACAO');");
         generate(inst.dm().Conexao, 20110101, filled);
         expectEquivalent(inst.dm(), {1, 2, 3});
     }

@@ -1,4 +1,5 @@
 #include "balance/TrialBalance.h"
+#include "balance/Entities.h"
 
 #include "balance/BalanceRows.h"
 #include "support/ScriptedPort.h"
@@ -59,7 +60,11 @@ const char* kChart[][2] = {{"1", "S"}, {"11", "S"}, {"111", "A"}, {"112", "A"},
 
 class TrialBalanceTest : public ::testing::Test {
 protected:
-    TrialBalanceTest() : inst("INSERT INTO CADCLI (MEXER, EST) VALUES ('2011', 'RO');") {
+    TrialBalanceTest()
+        : inst("INSERT INTO CADCLI (MEXER, EST) VALUES ('2011', 'RO');"
+               "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');"
+               "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA');"
+               "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDACAO');") {
         db::Transaction tr(conn());
         db::Query chart(tr,
                         "INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, N1, N2, N3, N4, N5, N6, "
@@ -371,6 +376,26 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// The isolated balance is stored under the entity's code, and the consolidated
+// under UG 0: a code that is no entity is refused before any row is touched.
+TEST_F(TrialBalanceTest, AnIsolatedBalanceOfNoEntityIsRefusedBeforeAnythingIsDeleted) {
+    ASSERT_TRUE(run(3, BalanceType::Consolidado).stored());
+    ASSERT_TRUE(run(3, BalanceType::Isolado, "1").stored());
+    const std::vector<std::string> before = test::allRows(conn());
+    ASSERT_FALSE(before.empty());
+    for (const char* entity : {"0", "99", "-1", "abc", ""}) {
+        SCOPED_TRACE(entity);
+        port.shown.clear();
+        const BalanceResult r = run(3, BalanceType::Isolado, entity);
+        EXPECT_EQ(r.outcome, Outcome::UnknownEntity);
+        ASSERT_EQ(port.shown.size(), 1);
+        EXPECT_EQ(port.shown[0].text, entidadeInexistente(entity));
+        EXPECT_TRUE(r.message.startsWith(QString("A entidade %1 não existe").arg(entity)))
+            << r.message.toStdString();
+        EXPECT_EQ(test::allRows(conn()), before);
+    }
+}
 
 // A port whose stop request comes at its n-th look (counting from 0).
 class StopAtCheck : public ScriptedPort {

@@ -4,6 +4,7 @@
 #include "balance/Analysis.h"
 #include "balance/BalanceTexts.h"
 #include "balance/BalanceView.h"
+#include "balance/Entities.h"
 #include "balance/TrialBalance.h"
 #include "balance/report/BalanceReports.h"
 #include "data/ConsolePort.h"
@@ -125,6 +126,7 @@ int recalculate(TDM& dm, int month, BalanceType type, const QString& entity) {
     const BalanceResult& result = r.result;
     // The port has printed the message.
     if (result.outcome == BalanceResult::Outcome::Stopped) return Stopped;
+    if (result.outcome == BalanceResult::Outcome::UnknownEntity) return Usage;
     if (!result.stored()) return Refused;
     printLine(QString::number(result.rows));
     if (r.titles.empty()) return Ok;
@@ -152,13 +154,14 @@ int runBalancete(const Args& args) {
     const int type = args.intOption(QStringLiteral("type"), -1, 0, 2);
     if (month < -1) throw UsageError{QStringLiteral("informe o período (--month 0 a 14)")};
     if (type < 0) throw UsageError{QStringLiteral("informe o tipo (--type 0, 1 ou 2)")};
-    // Passed as typed: the engine binds it, so a text that is no entity is the
-    // database's conversion error (exit 3).
     QString entity = args.option(QStringLiteral("entity"));
     if (entity.isEmpty()) {
         if (type == int(balance::BalanceType::Isolado))
             throw UsageError{QStringLiteral("o balancete isolado (--type 0) pede --entity")};
         entity = QStringLiteral("0");
+    } else if (!isEntityCode(entity)) {
+        throw UsageError{
+            QStringLiteral("--entity deve ser o código numérico da entidade: %1").arg(entity)};
     }
 
     const std::unique_ptr<TDM> connected = connectedDataModule(args.iniPath());
