@@ -109,8 +109,21 @@ QDate novaTrava(int mes, int ano) {
     return QDate(ano, mes, primeiro.daysInMonth());
 }
 
+QString usuarioInvalido(const QString& usuario) {
+    if (usuario.trimmed().isEmpty()) return QStringLiteral("Informe o usuário.");
+    if (usuario.size() > kMaxUsuario)
+        return QStringLiteral("O nome do usuário tem %1 caracteres; o máximo é %2.")
+            .arg(usuario.size())
+            .arg(kMaxUsuario);
+    return {};
+}
+
 Resultado altera(TDM& dm, UserPort& port, int mes, const QString& usuario,
                  const chave::Settings& chaves, const PedeChave& pedeChave, QDate hoje) {
+    if (const QString wrong = usuarioInvalido(usuario); !wrong.isEmpty()) {
+        port.message(QStringLiteral("Atenção"), wrong, UserPort::Icon::Warning);
+        return Resultado::Recusada;
+    }
     try {
         const Estado e = le(dm);
         const QDate nova = novaTrava(mes, e.ano);

@@ -48,6 +48,12 @@ enum class Resultado {
     Falhou,          // the database refused; nothing written
 };
 
+// The audit row's user column (LOG.USUARIO) holds this many characters.
+constexpr int kMaxUsuario = 30;
+// Why `usuario` cannot sign the audit row; empty when it can. Checked before
+// the database is used.
+QString usuarioInvalido(const QString& usuario);
+
 // "&Confirmar" of AccountingLockWindow for the month chosen (0 = remove the lock). The
 // lock and its audit row (user `usuario`) are written in one transaction. A
 // refused key leaves an audit row of the attempt, with the request's ID but

@@ -61,6 +61,40 @@ TEST(Cli, ExitStatusTellsUsageFromConfigurationErrors) {
     }
 }
 
+// Mistakes of the command line are told as such (exit 2, naming the limit)
+// before the database is used, not as the database's refusal (exit 3): the
+// ini here names no database at all.
+TEST(Cli, UsageMistakesAreToldBeforeTheDatabaseIsUsed) {
+    QTemporaryDir dir;
+    const QString ini = writeIni(dir, "[SIRCA]\r\nAno=2011\r\nServidor=\r\nCaminho_Base_Dados=" +
+                                          dir.filePath("nada") + "/\r\n");
+    const QString longName(31, u'x');
+    struct Case {
+        QStringList args;
+        QString errHas;
+    } cases[] = {
+        {{"trava", "--mes", "03", "--usuario", longName, "--yes"}, "o máximo é 30"},
+        {{"razao", "--account", "1111111111111111111", "--entity", "1"}, "o máximo é 18"},
+        {{"razao", "--account", "111", "--from", "31/03/2011", "--to", "01/03/2011"},
+         "A data inicial 31/03/2011 é posterior à data final 01/03/2011"},
+        {{"balancete", "--month", "12", "--type", "0", "--entity", "abc"}, "--entity"},
+        {{"balancete", "--month", "12", "--type", "0", "--entity", "-1"}, "-1"},
+    };
+    for (const Case& c : cases) {
+        QStringList args = c.args;
+        args << "--ini" << ini;
+        const CliRun r = sigap(args);
+        SCOPED_TRACE(c.args.join(' ').toStdString() + "\n" + r.err.toStdString());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(c.errHas));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    // Up to the limit the name is taken: the database is what fails then.
+    const CliRun r =
+        sigap({"trava", "--mes", "03", "--usuario", QString(30, u'x'), "--yes", "--ini", ini});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+}
+
 TEST(Cli, InfoReportsAMissingDatabaseAsADatabaseError) {
     QTemporaryDir dir;
     const QString base = dir.path() + "/";

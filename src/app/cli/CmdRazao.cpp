@@ -79,6 +79,8 @@ int runRazao(const Args& args) {
         throw UsageError{QStringLiteral("--entity deve ser o código numérico da entidade")};
     request.from = dateOption(args, QStringLiteral("from"));
     request.to = dateOption(args, QStringLiteral("to"));
+    if (const QString wrong = ledgerRequestProblem(request); !wrong.isEmpty())
+        throw UsageError{wrong};
     const QString pdf = args.option(QStringLiteral("pdf"));
     if (!pdf.isEmpty() && args.flag(QStringLiteral("csv")))
         throw UsageError{QStringLiteral("escolha --csv ou --pdf")};

@@ -14,6 +14,8 @@ int runTrava(const Args& args) {
     const QString usuario = args.option(QStringLiteral("usuario"));
     if (usuario.trimmed().isEmpty())
         throw UsageError{QStringLiteral("informe o usuário do registro de auditoria (--usuario)")};
+    if (const QString wrong = params::trava::usuarioInvalido(usuario); !wrong.isEmpty())
+        throw UsageError{QStringLiteral("--usuario: ") + wrong};
     // Never echoed: only compared.
     const QString chave = args.option(QStringLiteral("chave"));
 
