@@ -126,4 +126,29 @@ TEST_F(CliExport, CleanRunWritesTheFilesTheLogAndItsReport) {
     EXPECT_TRUE(report.read(5) == "%PDF-");
 }
 
+// An installation made before the councillor file was settled has only
+// VEREADOR_RO2008.XML: the command line carries its rows over first, as the
+// desktop program's start-up does, and the câmara's December file has them.
+TEST_F(CliExport, AnOlderInstallationsCouncillorsAreCarriedOver) {
+    const QString data = inst() + "/ARQ2024/";
+    const QString current = data + "VEREADOR_RO.XML", older = data + "VEREADOR_RO2008.XML";
+    const qsizetype rows = datapacket::load(current).rowCount();
+    ASSERT_GT(rows, 0);
+    QFile::remove(older);
+    ASSERT_TRUE(QFile::rename(current, older));
+    const QString out = dir->filePath("vereadores");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const ExportRun r =
+        run({"export", "--ini", ini, "--entity", "02", "--month", "12", "--yes", "--orgao", "1",
+             "--unidade", "1", "--groups", "negocios", "--out", out});
+    ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.err.toStdString();
+    EXPECT_EQ(datapacket::load(current).rowCount(), rows);
+    const QStringList listed = r.out.split('\n').filter("SUBSIDIOVEREADORES.XML");
+    ASSERT_EQ(listed.size(), 1) << r.out.toStdString();
+    EXPECT_FALSE(listed[0].contains("Arquivo sem Registros")) << listed[0].toStdString();
+    QFile file(out + "/SubsidioVereadores.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<subNomeVereador>"));
+}
+
 } // namespace

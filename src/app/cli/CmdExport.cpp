@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "StopSignals.h"
+#include "app/shell/Startup.h"
 #include "data/ConsolePort.h"
 #include "data/DataModule.h"
 #include "data/Error.h"
@@ -146,6 +147,15 @@ int runExport(const Args& args) {
     TDM& dm = *connected;
 
     CliExportPort port(args.flag(QStringLiteral("yes")));
+    // What the desktop program's start-up does first: an older installation's
+    // councillors are carried over (a dry run writes nothing, not even that).
+    if (!args.flag(QStringLiteral("check"))) {
+        try {
+            startup::prepareCouncillors(dm);
+        } catch (const Error& e) {
+            port.message(QStringLiteral("Erro"), e.message(), UserPort::Icon::Error);
+        }
+    }
     const EntityList entities = loadEntities(dm, port);
     ExportRequest req;
     const QString code = QStringLiteral("%1").arg(entity, 2, 10, QLatin1Char('0'));

@@ -109,6 +109,10 @@ ChartCorrection correctChart(TDM& dm) {
     return done;
 }
 
+councillors::Prepared prepareCouncillors(TDM& dm, const std::function<void(bool)>& converting) {
+    return councillors::prepare(dm.paths().retornaCaminho(QStringLiteral("D")), converting);
+}
+
 Display display(TDM& dm, UserPort& port, const std::function<void(bool)>& converting) {
     Display out;
     const auto step = [&](const std::function<void()>& run) {
@@ -119,10 +123,7 @@ Display display(TDM& dm, UserPort& port, const std::function<void(bool)>& conver
         }
     };
     step([&] { out.installation = readInstallation(dm); });
-    step([&] {
-        out.councillors =
-            councillors::prepare(dm.paths().retornaCaminho(QStringLiteral("D")), converting);
-    });
+    step([&] { out.councillors = prepareCouncillors(dm, converting); });
     step([&] { out.chart = correctChart(dm); });
     return out;
 }

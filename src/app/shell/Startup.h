@@ -47,6 +47,12 @@ struct ChartCorrection {
 // database's refusal.
 ChartCorrection correctChart(TDM& dm);
 
+// The councillor file of the installation's data folder, prepared as the
+// display does (an older installation's rows carried over): the command line
+// does it before an export too, so both give the same files. Throws
+// sigap::Error when a file cannot be read or written.
+councillors::Prepared prepareCouncillors(TDM& dm, const std::function<void(bool)>& converting = {});
+
 // Window display, in the host's order: CADCLI again, the councillor file,
 // the status bar texts, the chart corrections. A failing step is shown
 // through port and the later steps still run.
