@@ -643,4 +643,26 @@ TEST_F(CliFaults, AFullDiskNeverReportsSuccess) {
     EXPECT_EQ(full, failed);
 }
 
+// A disk with no byte free refuses the run before anything is written, with
+// the system's reason, not a hint about permissions.
+TEST_F(CliFaults, AFullDiskIsToldAsSuch) {
+    const QString out = freshFolder("tmpfs-cheio");
+    clearLock();
+    QStringList args;
+    for (const QString& a : exportArgs(out))
+        args << quoted(a);
+    const std::optional<CliRun> ns =
+        inMountNamespace(QStringLiteral("mount -t tmpfs -o size=64k tmpfs %1 || exit 99; "
+                                        "dd if=/dev/zero of=%1/enche bs=4k 2>/dev/null; exec %2 %3")
+                             .arg(quoted(out), quoted(SIGAP_CLI_PATH), args.join(u' ')));
+    if (!ns) GTEST_SKIP() << "no mount namespace here";
+    const CliRun& r = *ns;
+    ASSERT_NE(r.exitCode, 99) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Não foi possível reservar a pasta " + out)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(qt_error_string(ENOSPC))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("permissão")) << r.err.toStdString();
+    EXPECT_TRUE(lock().isNull());
+}
+
 } // namespace
