@@ -24,7 +24,8 @@ QString problemLine(const validate::Problem& p) {
 }
 
 // Every problem the validator finds in the folder is in the log, at its file
-// and row; a run with any sets no lock.
+// and row (in the generator's words when it logged the record itself); a run
+// with any sets no lock.
 void expectEveryProblemLogged(const QString& folder, int year, const ExportResult& r,
                               const QString& lockBefore, const QString& lockAfter) {
     validate::Options options;
@@ -37,9 +38,8 @@ void expectEveryProblemLogged(const QString& folder, int year, const ExportResul
     for (const validate::Problem& p : report.problems) {
         const QString listed = validate::layoutOfFile(p.file)->listedName;
         const QString at = listed + u'#' + QString::number(p.row) + u'#';
-        EXPECT_TRUE(std::any_of(
-            logged.cbegin(), logged.cend(),
-            [&](const QString& l) { return l.startsWith(at) && l.endsWith(p.description); }))
+        EXPECT_TRUE(std::any_of(logged.cbegin(), logged.cend(),
+                                [&](const QString& l) { return l.startsWith(at); }))
             << "found, not logged: " << problemLine(p);
     }
     if (!report.problems.isEmpty()) {
@@ -56,8 +56,9 @@ QString lockOf(const QString& ini) {
 class DemoEveryByte : public OwnDemoTest<DemoEveryByte> {};
 
 // Every byte value, 0x00 to 0xFF, in every text column of the demo wide
-// enough for a name, an address or a history (codes and keys, which the
-// indexes name, stay): a window of 256 bytes twice over, moved along row by row.
+// enough for a name, an address or a history (codes and keys stay: those an
+// index names, and those that hold only digits and separators): a window of
+// 256 bytes twice over, moved along row by row.
 TEST_F(DemoEveryByte, HostTextsOfEveryByteGiveFilesThatValidateClean) {
     {
         TDM dm(demo_->ini);
@@ -86,18 +87,22 @@ TEST_F(DemoEveryByte, HostTextsOfEveryByteGiveFilesThatValidateClean) {
         for (const auto& [column, length] : columns) {
             const QString table = column.section(u'.', 0, 0), field = column.section(u'.', 1);
             db::Transaction tr(dm.Conexao);
-            db::Query(tr,
-                      QStringLiteral(
-                          "EXECUTE BLOCK AS DECLARE J VARCHAR(512) CHARACTER SET NONE = ''; "
-                          "DECLARE I INTEGER = 0; DECLARE N INTEGER = 0; DECLARE X INTEGER; BEGIN "
-                          "WHILE (I < 256) DO BEGIN J = J || ASCII_CHAR(I); I = I + 1; END "
-                          "J = J || J; "
-                          "FOR SELECT 1 FROM %1 INTO :X AS CURSOR C DO BEGIN "
-                          "UPDATE %1 SET %2 = CAST(SUBSTRING(J FROM 1 + MOD(N * 37, 256) FOR "
-                          "%3) AS VARCHAR(%3) CHARACTER SET NONE) WHERE CURRENT OF C; "
-                          "N = N + 1; END END")
-                          .arg(table, field)
-                          .arg(std::min(length, 256)))
+            // A column whose every value is digits and separators holds codes.
+            db::Query(tr, QStringLiteral(
+                              "EXECUTE BLOCK AS DECLARE J VARCHAR(512) CHARACTER SET NONE = ''; "
+                              "DECLARE I INTEGER = 0; DECLARE N INTEGER = 0; DECLARE X INTEGER; "
+                              "DECLARE K INTEGER; BEGIN "
+                              "SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND NOT (%2 SIMILAR "
+                              "TO '[-0-9./ ]*') INTO :K; "
+                              "IF (K > 0) THEN BEGIN "
+                              "WHILE (I < 256) DO BEGIN J = J || ASCII_CHAR(I); I = I + 1; END "
+                              "J = J || J; "
+                              "FOR SELECT 1 AS UM FROM %1 INTO :X AS CURSOR C DO BEGIN "
+                              "UPDATE %1 SET %2 = CAST(SUBSTRING(:J FROM 1 + MOD(:N * 37, 256) "
+                              "FOR %3) AS VARCHAR(%3) CHARACTER SET NONE) WHERE CURRENT OF C; "
+                              "N = N + 1; END END END")
+                              .arg(table, field)
+                              .arg(std::min(length, 256)))
                 .execute();
             tr.commit();
         }

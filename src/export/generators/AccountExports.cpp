@@ -120,7 +120,9 @@ void ContaOperacao(RunContext& ctx) {
     bool written = true;
     try {
         saveWhole(outputPath(ctx.outputFolder, QStringLiteral("ContaOperacao.xml")),
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ContaOperacao>\r\n"
+                  // The declaration every other file has: SIGAP reads ISO-8859-1,
+                  // and a file the validator rejects is never called good.
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ContaOperacao>\r\n"
                   "</ContaOperacao>\r\n");
     } catch (const Error& e) {
         ctx.fileNotWritten(l.listedName, e.message());

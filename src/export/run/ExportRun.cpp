@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -238,8 +239,18 @@ void Run::checkWrittenFiles() {
         written << row.name;
     const QList<validate::Problem> problems =
         req_.writtenFilesCheck(ctx_.outputFolder, ctx_.ano.toInt(), req_.groups, written);
+    // A record the generator has logged already is pointed at once, in the
+    // generator's words.
+    QSet<QString> logged;
+    const auto record = [](const QString& file, qint64 row) {
+        return file + u'#' + QString::number(row);
+    };
+    for (qsizetype i = 0; i < ctx_.CdsLog.rowCount(); ++i)
+        logged << record(ctx_.CdsLog.text(i, QStringLiteral("ARQUIVO")),
+                         ctx_.CdsLog.value(i, QStringLiteral("LINHA")).toInt());
     for (const validate::Problem& p : problems) {
         const QString listed = validate::layoutOfFile(p.file)->listedName;
+        if (p.row > 0 && logged.contains(record(listed, p.row))) continue;
         ctx_.Log(listed, describedForLog(p), p.fix, p.row);
         for (int i = 0; i < ctx_.files.size(); ++i) {
             FileRow& row = ctx_.files[i];

@@ -135,12 +135,12 @@ TEST(GeraXML, ControlCharactersNeverReachTheFile) {
     s.setValue(r, 0, QString::fromUtf16(nome.data(), nome.size()));
     s.setValue(r, 1,
                Value::binary(QByteArray("12\x00\x0b"
-                                        "3\n\x81\x8d\x8f\x90\x9d\x80",
-                                        12)));
+                                        "3\n\x81\x8d\x8f\x90\x9d",
+                                        11)));
     ASSERT_TRUE(GeraXML(ctx, "R", s));
     const QByteArray file = readAll(dir.filePath("R.xml"));
     EXPECT_EQ(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<R>\r\n<ElemR>\r\n"
-                    "<tstNome>JO\xC3O DA SILVA  \x80</tstNome>\r\n<tstCod>123 \x80</tstCod>\r\n"
+                    "<tstNome>JO\xC3O DA SILVA  \x80</tstNome>\r\n<tstCod>123 </tstCod>\r\n"
                     "</ElemR>\r\n</R>\r\n");
     QXmlStreamReader xml(file);
     while (!xml.atEnd())

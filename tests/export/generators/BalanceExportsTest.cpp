@@ -364,8 +364,8 @@ TEST(AccountExports, OperationsFileHasOnlyItsRoot) {
         {"2011", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ContaOperacao>\r\n"
                  "</ContaOperacao>\r\n"},
         // Up to 2007 the file is written directly, after it was listed (the
-        // listing deletes any earlier copy).
-        {"2007", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ContaOperacao>\r\n"
+        // listing deletes any earlier copy), with the declaration of the others.
+        {"2007", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ContaOperacao>\r\n"
                  "</ContaOperacao>\r\n"},
     };
     for (const auto& c : cases) {

@@ -416,6 +416,7 @@ TEST_F(ExportRunTest, AStoppedOrFailedFileKeepsThePreviousOne) {
         TestInstallation fresh(kBase);
         ExportRequest r = sigap::test::engineRequest(fresh);
         r.generators = registryFiles();
+        r.writtenFilesCheck = {}; // stand-ins write empty rows
         QFile previous(r.outputFolder + "Funcao.xml");
         ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
         previous.write("anterior");
