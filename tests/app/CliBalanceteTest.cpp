@@ -64,8 +64,11 @@ TEST(CliBalancete, AnEntityThatDoesNotExistDeletesNothing) {
     sigap::test::TestInstallation inst(kData);
     const QString ini = inst.iniPath();
     ASSERT_EQ(sigap({"balancete", "--ini", ini, "--month", "3", "--type", "2"}).exitCode, 0);
+    // Connected only while counting: the command needs the database too.
     const auto stored = [&] {
-        sigap::db::Transaction tr(inst.dm().Conexao, sigap::db::Transaction::Mode::ReadOnly);
+        sigap::TDM dm(ini);
+        dm.connectCurrent();
+        sigap::db::Transaction tr(dm.Conexao, sigap::db::Transaction::Mode::ReadOnly);
         return sigap::db::scalar(tr, "SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE UG = 0").toInt();
     };
     const qint64 consolidated = stored();

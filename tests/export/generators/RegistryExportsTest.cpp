@@ -209,11 +209,14 @@ TEST_F(RegistryExportsTest, CouncillorSubsidies) {
         const RecordSet* file;
         QByteArray expected;
         QString rows;
+        bool rejected = false; // by the validator, when the run reads the file back
     } cases[] = {
         // The câmara's councillors up to March, all with March as movement month.
         {"normal", camara, false, &vereadores, expectedFile("SubsidioVereadores-normal.xml"), "2"},
+        // Two entities' codes in one file and a councillor without reference
+        // month: written as the host writes it, and not called good.
         {"consolidada", camara, true, &vereadores,
-         expectedFile("SubsidioVereadores-consolidada.xml"), "5"},
+         expectedFile("SubsidioVereadores-consolidada.xml"), "5", true},
         {"older layout", camara, false, &older, expectedFile("SubsidioVereadores-normal.xml"), "2"},
         // Only legislative entities send the file.
         {"executive", h.req.entityItem, false, &vereadores, rootOnly, "0"},
@@ -227,11 +230,13 @@ TEST_F(RegistryExportsTest, CouncillorSubsidies) {
         h.req.entityItem = c.entity;
         h.req.consolidada = c.consolidada;
         const ExportResult r = h.run({"Vereador"});
-        EXPECT_EQ(r.outcome, Outcome::Success) << h.port.messages.join('\n').toStdString();
+        EXPECT_EQ(r.outcome, c.rejected ? Outcome::WithErrors : Outcome::Success)
+            << h.port.messages.join('\n').toStdString();
         EXPECT_EQ(h.written("SubsidioVereadores"), c.expected);
         ASSERT_EQ(h.port.rows.size(), 1);
         EXPECT_EQ(h.port.rows[0].rows, c.rows);
-        EXPECT_EQ(h.port.rows[0].status,
-                  c.rows == "0" ? FileRow::Status::NoRows : FileRow::Status::Generated);
+        EXPECT_EQ(h.port.rows[0].status, c.rejected      ? FileRow::Status::WithErrors
+                                         : c.rows == "0" ? FileRow::Status::NoRows
+                                                         : FileRow::Status::Generated);
     }
 }
