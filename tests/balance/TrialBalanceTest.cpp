@@ -498,7 +498,8 @@ TEST_F(TrialBalanceTest, TheEntityTextIsBoundAndNeverRunAsSql) {
     const std::vector<std::string> before = test::allRows(conn());
     ASSERT_FALSE(before.empty());
 
-    EXPECT_THROW(run(3, BalanceType::Isolado, "1 OR 1=1"), db::DbError);
+    // Refused as no entity's code before any statement uses it.
+    EXPECT_EQ(run(3, BalanceType::Isolado, "1 OR 1=1").outcome, Outcome::UnknownEntity);
     EXPECT_EQ(test::allRows(conn()), before);
 }
 
