@@ -5,9 +5,9 @@ namespace sigap {
 QList<validate::Problem> problemsOfWrittenFiles(const QString& folder, int year,
                                                 const std::array<bool, 4>& groups,
                                                 const QStringList& written) {
-    (void)groups; // the validator expects every file of the catalogue present or none
     validate::Options options;
     options.year = year;
+    options.groups = groups; // an unticked group's absent files are no problem
     const validate::Report report = validate::validateFolder(folder, options);
     QList<validate::Problem> ours;
     for (const validate::Problem& p : report.problems) {
