@@ -2,7 +2,6 @@
 #include "data/DataPacket.h"
 #include "export/ui/ExportWindow.h"
 #include "export/ui/FakeRun.h"
-#include "export/ui/ExportWindow.h"
 #include "export/ui/Installation.h"
 
 #include <QApplication>
