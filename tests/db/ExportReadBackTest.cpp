@@ -30,7 +30,15 @@ void expectEveryProblemLogged(const QString& folder, int year, const ExportResul
                               const QString& lockBefore, const QString& lockAfter) {
     validate::Options options;
     options.year = year;
-    const validate::Report report = validate::validateFolder(folder, options);
+    validate::Report report;
+    try {
+        report = validate::validateFolder(folder, options);
+    } catch (const Error& e) {
+        // A run stopped before its first file leaves nothing to read back.
+        EXPECT_NE(r.outcome, Outcome::Success) << e.message().toStdString();
+        EXPECT_EQ(lockAfter, lockBefore);
+        return;
+    }
     QSet<QString> logged;
     for (qsizetype i = 0; i < r.log.rowCount(); ++i)
         logged << r.log.text(i, "ARQUIVO") + u'#' + r.log.value(i, "LINHA").toString() + u'#' +

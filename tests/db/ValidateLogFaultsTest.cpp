@@ -83,15 +83,21 @@ TEST_F(ValidateLogFaultsTest, TheValidationFindsWhatTheGeneratorsLog) {
                 (file == u"PAGAMENTO.XML" &&
                  description.endsWith(u"NÃO ENCONTRADA NA TABELA DE LIQUIDAÇÃO"));
         }
-        QSet<QString> found;
+        // The run reads its files back and logs what the validator finds, consequences of a
+        // logged fault included: those must be found, though found alone they need no entry.
+        QSet<QString> found, foundAll;
         validate::Options groupsRun;
         groupsRun.groups = {true, true, false, false};
-        for (const validate::Problem& p : validate::validateFolder(out.path(), groupsRun).problems)
-            if (!followsALoggedFault(p, paymentWithoutLiquidation))
-                found << where(layout(QFileInfo(p.file).completeBaseName()).listedName, p.row);
+        for (const validate::Problem& p :
+             validate::validateFolder(out.path(), groupsRun).problems) {
+            const QString at =
+                where(layout(QFileInfo(p.file).completeBaseName()).listedName, p.row);
+            foundAll << at;
+            if (!followsALoggedFault(p, paymentWithoutLiquidation)) found << at;
+        }
 
         for (const QString& at : logged)
-            EXPECT_TRUE(found.contains(at)) << "logged, not found: " << at;
+            EXPECT_TRUE(foundAll.contains(at)) << "logged, not found: " << at;
         for (const QString& at : found)
             EXPECT_TRUE(logged.contains(at) || skipped.contains(at)) << "found, not logged: " << at;
     }

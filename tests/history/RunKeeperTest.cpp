@@ -52,6 +52,7 @@ protected:
         req.groups = {true, false, false, false};
         req.preRunCheck = {};
         req.postRunAnalysis = {};
+        req.writtenFilesCheck = {}; // one stand-in file of the group
         req.generators = {{"EMPENHOS", commitmentFile(&values)}};
         req.keepRun = runKeeper(inst.dm(), "contador");
     }

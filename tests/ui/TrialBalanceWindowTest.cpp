@@ -26,11 +26,12 @@ namespace {
 class BalanceteWindow : public BalanceFixture {
 protected:
     void SetUp() override {
-        inst.exec({"INSERT INTO TABEMPRESA (EMPRESA, NOME, GERA_AUDESP) VALUES (1, "
-                   "'PREFEITURA MUNICIPAL', 'N')",
-                   "INSERT INTO TABEMPRESA (EMPRESA, NOME, GERA_AUDESP) VALUES (2, 'CÂMARA "
-                   "MUNICIPAL', 'S')",
-                   "INSERT INTO TABEMPRESA (EMPRESA, NOME, GERA_AUDESP) VALUES (3, 'FUNDO', 'S')",
+        // The fixture lists the three entities; the window shows these names and states.
+        inst.exec({"UPDATE TABEMPRESA SET NOME = 'PREFEITURA MUNICIPAL', GERA_AUDESP = 'N' "
+                   "WHERE EMPRESA = 1",
+                   "UPDATE TABEMPRESA SET NOME = 'CÂMARA MUNICIPAL', GERA_AUDESP = 'S' "
+                   "WHERE EMPRESA = 2",
+                   "UPDATE TABEMPRESA SET NOME = 'FUNDO', GERA_AUDESP = 'S' WHERE EMPRESA = 3",
                    "UPDATE CADCLI SET EMPRESA = 3, CLNT1 = 'MUNICÍPIO DE TESTE'"});
         w = std::make_unique<TrialBalanceWindow>(dm(), port);
         w->showReport = [this](const report::Document& doc) { printed << doc; };
