@@ -43,6 +43,13 @@ struct Entry {
     }
 };
 
+// The supplier with bad data has a CPF whose check digits are wrong: the run
+// reads its files back and logs it where it appears, "Registro N, field (linha L)".
+inline const QString kBadCpf =
+    QStringLiteral("Registro %1: CPF \"12345678900\" com dígitos verificadores errados");
+inline const QString kSuppliers =
+    QStringLiteral("MÓDULO CONTAS - MENU CADASTROS AUXILIARES - FORNECEDORES");
+
 inline QList<Entry> entries(const RecordSet& log) {
     QList<Entry> out;
     for (qsizetype r = 0; r < log.rowCount(); ++r)

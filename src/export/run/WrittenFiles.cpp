@@ -1,10 +1,20 @@
 #include "export/run/WrittenFiles.h"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace sigap {
 
 QList<validate::Problem> problemsOfWrittenFiles(const QString& folder, int year,
                                                 const std::array<bool, 4>& groups,
                                                 const QStringList& written) {
+    // A run refused before its first file has nothing to read back; the
+    // validator would call the folder unusable.
+    const QStringList present = QDir(folder).entryList(QDir::Files);
+    if (std::none_of(present.cbegin(), present.cend(),
+                     [](const QString& name) { return validate::layoutOfFile(name) != nullptr; }))
+        return {};
     validate::Options options;
     options.year = year;
     options.groups = groups; // an unticked group's absent files are no problem

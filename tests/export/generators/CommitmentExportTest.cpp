@@ -87,6 +87,8 @@ TEST(CommitmentExport, FileLogAndAuxiliaryFile) {
         {arq, 16, "CAMPO F.R. DETALH. RO DO EMPENHO NÃO PODE SER VAZIO", fr77},
         // Programme 0005 is not in TABPROGRAMA, so no registry row has it.
         {arq, 16, "PROGRAMA NÃO ENCONTRADO (0005/2010)", ""},
+        // The supplier with bad data: the file read back finds its check digits.
+        {arq, 8, kBadCpf.arg("8, empCnpjCpf (linha 187)"), kSuppliers},
     };
     EXPECT_EQ(entries(r.log), expected);
 
@@ -116,10 +118,22 @@ TEST(CommitmentExport, EntityOfTheFile) {
         const char* entity;
         const char* option;
         QStringList entidade, numero, subfuncao;
+        QList<Entry> logged;
     } cases[] = {
-        {"02 - CÂMARA MUNICIPAL DE TESTE", "S", {"0056"}, {"20112000007"}, {"031"}},
-        {"02 - CÂMARA MUNICIPAL DE TESTE", "N", {"0056"}, {"2011000007"}, {"031"}},
-        {"03 - FUNDAÇÃO CULTURAL DE TESTE", "S", {"0000"}, {"2011000003"}, {"392"}},
+        // The câmara's commitment is to the supplier with bad data.
+        {"02 - CÂMARA MUNICIPAL DE TESTE",
+         "S",
+         {"0056"},
+         {"20112000007"},
+         {"031"},
+         {{"EMPENHO.XML", 1, kBadCpf.arg("1, empCnpjCpf (linha 19)"), kSuppliers}}},
+        {"02 - CÂMARA MUNICIPAL DE TESTE",
+         "N",
+         {"0056"},
+         {"2011000007"},
+         {"031"},
+         {{"EMPENHO.XML", 1, kBadCpf.arg("1, empCnpjCpf (linha 19)"), kSuppliers}}},
+        {"03 - FUNDAÇÃO CULTURAL DE TESTE", "S", {"0000"}, {"2011000003"}, {"392"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entity) + " " + c.option);
@@ -131,7 +145,7 @@ TEST(CommitmentExport, EntityOfTheFile) {
         EXPECT_EQ(tagValues(file, "empCodigoEntidade"), c.entidade);
         EXPECT_EQ(tagValues(file, "empNumero"), c.numero);
         EXPECT_EQ(tagValues(file, "empCodigoSubFuncao"), c.subfuncao);
-        EXPECT_TRUE(entriesOf(r.log, "EMPENHO.XML").isEmpty());
+        EXPECT_EQ(entriesOf(r.log, "EMPENHO.XML"), c.logged);
     }
 }
 

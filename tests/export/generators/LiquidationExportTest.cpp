@@ -43,6 +43,7 @@ TEST(LiquidationExport, FileLogAndAuxiliaryFile) {
          "VERIFIQUE AS DATAS DO EMPENHO E DAS LIQUIDAÇÕES"},
         {kLiq, 10, "CAMPO CNPJ/CPF NÃO PODE SER VAZIO",
          "MÓDULO CONTAS - MENU CADASTRO AUXILIARES - FORNCEDORES (EMPENHO Nº 134)"},
+        {kLiq, 9, kBadCpf.arg("9, liqCnpjCpf (linha 117)"), kSuppliers},
     };
     EXPECT_EQ(entriesOf(r.log, kLiq), expected);
 
