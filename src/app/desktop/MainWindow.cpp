@@ -11,6 +11,7 @@
 #include "balance/ui/TrialBalanceWindow.h"
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
+#include "history/ui/ArchiveWindow.h"
 #include "maintenance/ui/AccountingLockWindow.h"
 #include "maintenance/ui/FinancialDocTypesWindow.h"
 #include "maintenance/ui/LiquidationNumberingWindow.h"
@@ -175,6 +176,10 @@ void MainWindow::buildLeftBar() {
         QStringLiteral("Permite abrir arquivos XML exportados para verificação de informações."),
         QStyle::SP_DialogOpenButton, [this] { openXmlViewer(); });
 
+    add(kArquivos, QStringLiteral("Histórico de Remessas"),
+        QStringLiteral("Remessas enviadas por entidade e mês: abrir, comparar e verificar o que "
+                       "mudou depois do envio"),
+        QStyle::SP_FileDialogInfoView, [this] { openArchiveWindow(); });
     add(kParametros, QStringLiteral("Config. da Entidade"),
         QStringLiteral("Parâmetros da Entidade"), QStyle::SP_DirHomeIcon,
         child([this] { return new EntityParametersWindow(dm_, port_); }));
@@ -349,10 +354,28 @@ void MainWindow::layoutCentre() {
 
 void MainWindow::openExportWindow() {
     auto* window = new ExportWindow(dm_);
+    window->setUser(auditUser_);
     // A run must not lose its window: the frame's buttons wait for it to end.
     connect(window, &ExportWindow::runningChanged, this,
             [this](bool running) { setRunControlsEnabled(!running); });
     openChild(window);
+}
+
+// Modal as the viewer it opens; the working window goes first.
+void MainWindow::openArchiveWindow() {
+    if (activeChild_ && activeChild_->isVisible()) {
+        closeActiveChild();
+        showCentre();
+    }
+    auto* window = new history::ArchiveWindow(dm_, port_, this);
+    window->openViewer = [this, window](const QString& file) {
+        XmlViewerWindow viewer(port_, QFileInfo(file).absolutePath(), window);
+        viewer.EditXmlFile()->setEditText(file);
+        viewer.show();
+        viewer.abrirClick();
+        viewer.exec();
+    };
+    runModal(window);
 }
 
 // The viewer is modal: the working window goes first, and "Sair" quits again.
@@ -457,7 +480,8 @@ void MainWindow::setRunControlsEnabled(bool enabled) {
     for (const char16_t* caption :
          {u"Gerar Arquivos", u"Subsídios Vereadores", u"Restos à Pagar", u"Balanc.de Verificação",
           u"Último Log de Erros", u"Config. da Entidade", u"Unid. Orçamentária",
-          u"Anexos do TCE/RO", u"Liquidação", u"Trava SIGAP", u"Sair", u"Abrir Arquivos XML   "})
+          u"Anexos do TCE/RO", u"Liquidação", u"Trava SIGAP", u"Sair", u"Abrir Arquivos XML   ",
+          u"Histórico de Remessas"})
         if (QAbstractButton* b = button(QString::fromUtf16(caption))) b->setEnabled(enabled);
 }
 

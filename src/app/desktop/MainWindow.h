@@ -38,6 +38,7 @@ public:
     // Hook of the export window ("Gerar Arquivos"): open ExportWindow here as a
     // child window with openChild().
     void openExportWindow();
+    void openArchiveWindow();
     // "Abrir Arquivos XML": the viewer, modal, starting in the output folder.
     void openXmlViewer();
     // Prints the loaded "ERROLOG.XML" through the log report (a preview).

@@ -5,6 +5,8 @@
 #include "export/ui/AnalysisWindow.h"
 #include "export/ui/StatusIcons.h"
 #include "export/ui/ValidationPanel.h"
+#include "history/RunKeeper.h"
+#include "history/ui/HistoryPanel.h"
 #include "widgets/TitlePanel.h"
 
 #include <QApplication>
@@ -274,9 +276,18 @@ ExportWindow::ExportWindow(TDM& dm, QWidget* parent)
     filesLayout->setContentsMargins(0, 0, 0, 0);
     filesLayout->addWidget(lstArqs, 1);
     filesLayout->addWidget(legend(files));
+    // Beside the files: how this run differs from the month's last archive.
+    historico = new history::HistoryPanel(this);
+    historico->setObjectName(QStringLiteral("historico"));
+    auto* sideBySide = new QSplitter(Qt::Horizontal, this);
+    sideBySide->setChildrenCollapsible(false);
+    sideBySide->addWidget(files);
+    sideBySide->addWidget(historico);
+    sideBySide->setStretchFactor(0, 3);
+    sideBySide->setStretchFactor(1, 2);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
-    split->addWidget(files);
+    split->addWidget(sideBySide);
     split->addWidget(validacao);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -409,7 +420,24 @@ void ExportWindow::gerarClick() {
     request.orgao = EditOrgao->text();
     request.unidade = EditUnidade->text();
     request.outputFolder = edtLocal->text();
+    request.keepRun = history::runKeeper(dm_, user_);
     if (customise_) customise_(request);
+
+    // The month's last archive before this run, to show what changed.
+    const QString dataFolder = dm_.paths().retornaCaminho(QStringLiteral("D"));
+    history::Manifest month;
+    month.entity = request.entityItem.left(2);
+    month.month = request.monthItem.left(2);
+    month.consolidated = request.consolidada;
+    month.closedBalance = request.balancoFechado;
+    std::optional<history::ArchivedRun> before;
+    QString beforeProblem;
+    try {
+        before = history::lastRun(dataFolder, month.prefix(), dm_.config().ano, month.period());
+    } catch (const Error& e) {
+        beforeProblem = e.message();
+    }
+    historico->clear();
 
     try {
         lastResult_ = gerar(dm_, *port_, request);
@@ -425,6 +453,8 @@ void ExportWindow::gerarClick() {
     // until that ends, "&Gerar" waits and a close waits.
     if (!request.check && !lastResult_.files.isEmpty())
         validateFolder(request.outputFolder, request.groups);
+    if (!request.check && !lastResult_.files.isEmpty())
+        showHistory(before, beforeProblem, request.outputFolder, dataFolder, month);
     inRun_ = false;
 
     using Outcome = ExportResult::Outcome;
@@ -433,6 +463,38 @@ void ExportWindow::gerarClick() {
                            lastResult_.outcome == Outcome::Analysis;
     if (completed && lastResult_.log.rowCount() > 0 && onPrintLog) onPrintLog(lastResult_.log);
     if (closeAfterRun_) close();
+}
+
+void ExportWindow::showHistory(const std::optional<history::ArchivedRun>& before,
+                          const QString& beforeProblem, const QString& outputFolder,
+                          const QString& dataFolder, const history::Manifest& month) {
+    if (!beforeProblem.isEmpty()) {
+        historico->showMessage(beforeProblem);
+        return;
+    }
+    if (!before) {
+        historico->showMessage(QStringLiteral("Primeira remessa deste mês: nada a comparar."));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        // This run as archived when it succeeded, else as its folder holds it.
+        const std::optional<history::ArchivedRun> now =
+            lastResult_.outcome == ExportResult::Outcome::Success
+                ? history::lastRun(dataFolder, month.prefix(), dm_.config().ano, month.period())
+                : std::nullopt;
+        const history::Comparison c =
+            history::compareSets(history::loadFileSet(before->path),
+                                 history::loadFileSet(now ? now->path : outputFolder));
+        historico->showComparison(
+            QStringLiteral("Diferenças desta geração para a última remessa do mês (%1, %2):")
+                .arg(before->manifest.time.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                     before->manifest.user),
+            c);
+    } catch (const Error& e) {
+        historico->showMessage(e.message());
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void ExportWindow::validateFolder(const QString& folder, const std::array<bool, 4>& groups) {

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/RecordSet.h"
 #include "export/run/ExportRun.h"
+#include "history/RunArchive.h"
 #include "widgets/DialogPort.h"
 
 #include <QWidget>
@@ -22,6 +23,9 @@ class QTreeWidget;
 namespace sigap {
 
 class ValidationPanel;
+namespace history {
+class HistoryPanel;
+}
 
 // The export window "Gerador de Arquivos XML para o SIGAP": it gathers the
 // choices of a run, hands them to gerar() and shows what the run reports.
@@ -38,6 +42,10 @@ public:
     void setRequestCustomiser(std::function<void(ExportRequest&)> customise);
     // Receives the log of a completed run that recorded problems.
     std::function<void(const RecordSet& log)> onPrintLog;
+
+    // The user the host passed, recorded with each run archived.
+    void setUser(const QString& user) { user_ = user; }
+    history::HistoryPanel* historyPanel() const { return historico; }
 
     bool running() const { return running_; }
     const ExportResult& lastResult() const { return lastResult_; }
@@ -57,6 +65,9 @@ protected:
 
 private:
     class Port;
+    void showHistory(const std::optional<history::ArchivedRun>& before,
+                     const QString& beforeProblem, const QString& outputFolder,
+                     const QString& dataFolder, const history::Manifest& month);
 
     void FormShow();
     void GetPasta();
@@ -73,6 +84,7 @@ private:
     UserPort* messages_;
     std::unique_ptr<Port> port_;
     std::function<void(ExportRequest&)> customise_;
+    QString user_;
 
     QComboBox* cbent;
     QComboBox* CbMes;
@@ -87,6 +99,7 @@ private:
     QToolButton* sb;
     QTreeWidget* lstArqs;
     ValidationPanel* validacao;
+    history::HistoryPanel* historico;
     QProgressBar* p1;
     QProgressBar* p2;
     QPushButton* btGerar;
