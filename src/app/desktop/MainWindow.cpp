@@ -31,6 +31,7 @@
 #include "widgets/WindowFrame.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>

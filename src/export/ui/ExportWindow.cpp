@@ -466,8 +466,8 @@ void ExportWindow::gerarClick() {
 }
 
 void ExportWindow::showHistory(const std::optional<history::ArchivedRun>& before,
-                          const QString& beforeProblem, const QString& outputFolder,
-                          const QString& dataFolder, const history::Manifest& month) {
+                               const QString& beforeProblem, const QString& outputFolder,
+                               const QString& dataFolder, const history::Manifest& month) {
     if (!beforeProblem.isEmpty()) {
         historico->showMessage(beforeProblem);
         return;
