@@ -70,6 +70,9 @@ TEST_F(MainWindow, LeftBarHoldsTheGroupsAndButtonsWithTheirHints) {
         {"Arquivos", "Último Log de Erros", "Último Log de Erros"},
         {"Arquivos", "Abrir Arquivos XML   ",
          "Permite abrir arquivos XML exportados para verificação de informações."},
+        {"Arquivos", "Histórico de Remessas",
+         "Remessas enviadas por entidade e mês: abrir, comparar e verificar o que mudou depois "
+         "do envio"},
         {"Parâmetros", "Config. da Entidade", "Parâmetros da Entidade"},
         {"Parâmetros", "Unid. Orçamentária", "Parâmetros da Unidade Orçamentária"},
         {"Parâmetros", "Restos à Pagar", "Parâmetros dos Restos à Pagar"},
