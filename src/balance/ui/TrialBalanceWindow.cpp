@@ -117,10 +117,7 @@ TrialBalanceWindow::TrialBalanceWindow(TDM& dm, UserPort& port, QWidget* parent)
     }
     connect(BtImprimir, &QPushButton::clicked, this, &TrialBalanceWindow::imprimirClick);
     connect(BtFechar, &QPushButton::clicked, this, &TrialBalanceWindow::fecharClick);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(BtImprimir);
-    bottom->addWidget(BtFechar);
+    QHBoxLayout* bottom = buttonRow({BtImprimir, BtFechar});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
@@ -271,10 +268,7 @@ QWidget* TrialBalanceWindow::buildErrorsPanel() {
         b->setAutoDefault(false);
     connect(imprimir, &QPushButton::clicked, this, &TrialBalanceWindow::imprimirErrosClick);
     connect(fechar, &QPushButton::clicked, PnErros, &QWidget::hide);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(imprimir);
-    buttons->addWidget(fechar);
+    QHBoxLayout* buttons = buttonRow({imprimir, fechar});
     auto* layout = new QVBoxLayout(PnErros);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(heading);
