@@ -24,6 +24,7 @@ const QString kNotRegular =
 QString openRegularFile(QFile& file, const QString& path) {
 #ifdef Q_OS_WIN
     if (!QFileInfo(path).isFile()) return kNotRegular;
+    file.setFileName(path);
     return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
 #else
     // Opened without waiting (a FIFO would wait for a writer), then looked at
