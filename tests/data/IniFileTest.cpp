@@ -109,7 +109,7 @@ TEST_F(IniFileTest, MissingFileIsEmptyAndUnreadableFileThrows) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const std::optional<QString> error = errorOf([&] { IniFile::load(folder); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->contains(folder)) << error->toStdString();
+    EXPECT_TRUE(error->contains(QDir::toNativeSeparators(folder))) << error->toStdString();
 }
 
 TEST_F(IniFileTest, SetValueChangesOnlyWhatItMust) {
@@ -221,7 +221,7 @@ TEST_F(IniFileTest, FailedSaveThrowsAndLeavesFilesAlone) {
     const QString inside = plain + QStringLiteral("/sirca.ini");
     std::optional<QString> error = errorOf([&] { ini.save(inside); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->contains(inside)) << error->toStdString();
+    EXPECT_TRUE(error->contains(QDir::toNativeSeparators(inside))) << error->toStdString();
     EXPECT_EQ(readBytes(plain), QByteArray("old"));
 
     // A folder where the file should be is not replaced.
@@ -230,7 +230,7 @@ TEST_F(IniFileTest, FailedSaveThrowsAndLeavesFilesAlone) {
     writeBytes(folder + QStringLiteral("/keep"), "kept");
     error = errorOf([&] { ini.save(folder); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->contains(folder)) << error->toStdString();
+    EXPECT_TRUE(error->contains(QDir::toNativeSeparators(folder))) << error->toStdString();
     EXPECT_EQ(readBytes(folder + QStringLiteral("/keep")), QByteArray("kept"));
 
     // No temporary file is left behind.

@@ -330,6 +330,11 @@ TEST_F(PathsTest, FolderThatCannotBeCreated) {
 // The temporary folder written the way this system writes it ("\" on Windows),
 // so the creating codes are tried on this system's own path form.
 TEST_F(PathsTest, NativeFormOfALocalFolder) {
+#ifdef Q_OS_WIN
+    constexpr bool kNamesIgnoreCase = true;
+#else
+    constexpr bool kNamesIgnoreCase = false;
+#endif
     const QString sep = QDir::separator();
     const QString base = QDir::toNativeSeparators(dir->path()) + sep;
     const QString ini = QStringLiteral("Ano=2024\r\nCaminho_Base_Dados=") + base +
@@ -353,7 +358,9 @@ TEST_F(PathsTest, NativeFormOfALocalFolder) {
         {"TPD", under({"ARQ2024", "TEMP"}), true},
         {"RTM", under({"RTM"}), true},
         {"TD", base + QStringLiteral("SIRCA_8") + sep + QStringLiteral("TABDEF") + sep, false},
-        {"EXE", base + QStringLiteral("SIRCA_8") + sep, false},
+        // Not created; on Windows, where names ignore letter case, it is the
+        // Sirca_8 the codes above created.
+        {"EXE", base + QStringLiteral("SIRCA_8") + sep, kNamesIgnoreCase},
     };
     writeIni(ini);
     for (const Case& c : cases) {
@@ -568,7 +575,10 @@ TEST_F(HostConfigCheckTest, AnUnusableIniIsRefusedNamingTheFileAndTheFault) {
         QFile::remove(iniPath());
         if (qstrcmp(c.name, "no file") != 0) writeRaw(c.bytes);
         const std::optional<QString> error = errorOf([&] { sigap::checkHostConfig(iniPath()); });
-        ASSERT_TRUE(error.has_value());
+        if (!error) {
+            ADD_FAILURE() << "accepted";
+            continue;
+        }
         EXPECT_TRUE(error->contains(file)) << error->toStdString();
         EXPECT_TRUE(error->contains(QString::fromUtf8(c.fault))) << error->toStdString();
     }
@@ -580,11 +590,19 @@ TEST_F(HostConfigCheckTest, LocalDatabasesMustBeInAFolderOfThisSystem) {
         QByteArray bytes;
         const char* fault; // nullptr: accepted
     } cases[] = {
+    // Each system's own full paths only.
+#ifdef Q_OS_WIN
+        {"[SIRCA]\r\nAno=2024\r\nServidor=\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n", nullptr},
+        {"[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=\\\\srv\\sirca\\\r\n", nullptr},
+        {"[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n",
+         "Caminho_Base_Dados (/srv/sirca/) não é uma pasta deste computador"},
+#else
         {"[SIRCA]\r\nAno=2024\r\nServidor=\r\nCaminho_Base_Dados=C:\\SIRCA_8\\\r\n",
          "Caminho_Base_Dados (C:\\SIRCA_8\\) não é uma pasta deste computador"},
+        {"[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n", nullptr},
+#endif
         {"[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=dados/\r\n",
          "Caminho_Base_Dados (dados/) não é uma pasta deste computador"},
-        {"[SIRCA]\r\nAno=2024\r\nCaminho_Base_Dados=/srv/sirca/\r\n", nullptr},
         {"[SIRCA]\r\nAno=2024\r\nServidor=srv\r\nCaminho_Base_Dados=E:\\bases\\\r\n", nullptr},
     };
     for (const auto& c : cases) {
@@ -598,7 +616,10 @@ TEST_F(HostConfigCheckTest, LocalDatabasesMustBeInAFolderOfThisSystem) {
             EXPECT_EQ(error, std::nullopt);
             continue;
         }
-        ASSERT_TRUE(error.has_value());
+        if (!error) {
+            ADD_FAILURE() << "accepted";
+            continue;
+        }
         EXPECT_TRUE(error->contains(file)) << error->toStdString();
         EXPECT_TRUE(error->contains(QString::fromUtf8(c.fault))) << error->toStdString();
     }

@@ -9,6 +9,7 @@
 #include "support/Representative.h"
 #include "support/ScriptedPort.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace sigap;
@@ -188,7 +189,8 @@ TEST(ReleaseKeys, TheOldFormKeepsWorkingUntilThePublicKeyIsSet) {
     for (const char* part : {"forma antiga", "SegredoLiberacao", "sigap-chave --gerar-par",
                              "ChavePublica", "ChaveMestra", "sigap-chave --hash-mestra",
                              "ChaveMestraHash", "seção [SIGAP_TRAVA] do /srv/sirca/sirca.ini"})
-        EXPECT_TRUE(aviso->contains(QString::fromUtf8(part))) << part;
+        // The ini's path as the system writes it.
+        EXPECT_TRUE(aviso->contains(QDir::toNativeSeparators(QString::fromUtf8(part)))) << part;
 
     // The public key set: the old key and the clear master key no longer count.
     Settings nova = antiga;
@@ -213,7 +215,8 @@ TEST(ReleaseKeys, SettingsThatReleaseNothingSaySo) {
     EXPECT_EQ(*impedimento(s),
               "Nenhuma chave de liberação da trava está configurada nesta instalação.\rInforme a "
               "chave pública que o representante fornece em ChavePublica, na seção [SIGAP_TRAVA] "
-              "do /srv/sirca/sirca.ini.");
+              "do " +
+                  QDir::toNativeSeparators(s.iniPath) + ".");
     EXPECT_FALSE(Liberacao(s, pedido()).aceita("QUALQUER"));
 
     s.chavePublica = QStringLiteral("ABCDE-FGHJK"); // cut short when copied

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,10 +28,20 @@ TEST(FolderLockTest, OneRunAtATimeAndALeftoverOfAGoneRunIsTakenOver) {
     }
     EXPECT_FALSE(QFileInfo::exists(file));
 
-    // No process has this number on either system.
+    // A leftover as a run on this computer writes it (each system names the
+    // computer its own way), of a process number no process has.
+    QByteArray lines;
+    {
+        FolderLock run(dir.path());
+        ASSERT_TRUE(run.tryLock());
+        QFile held(file);
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        lines = held.readAll();
+    }
+    ASSERT_TRUE(lines.contains('\n'));
     QFile left(file);
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.write("2147480\nsigap\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    left.write("2147480" + lines.mid(lines.indexOf('\n')));
     left.close();
     FolderLock again(dir.path());
     EXPECT_TRUE(again.tryLock());

@@ -115,6 +115,9 @@ TEST(ValidateFolder, AFileReadOnlyInPartIsLeftOutOfTheChecksThatNeedIt) {
 }
 
 TEST(ValidateFolder, TwoFilesOfOneLayoutAreBothReadAndTheSecondIsReported) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a Windows folder cannot hold two names that differ only in letter case";
+#endif
     Folder f;
     const QByteArray bytes = fileOf("FUNCAO.XML", {registryRow("1532", "2024-12-31", "04", "A")});
     f.add("FUNCAO.XML", bytes);
