@@ -43,12 +43,11 @@ KeptRun keepRun(const QString& dataFolder, Manifest manifest, const QString& out
         monthFolder(dataFolder, manifest.prefix(), manifest.year, manifest.period());
     if (!QDir().mkpath(folder))
         throw Error(cannotWrite(folder, QStringLiteral("pasta não criada")));
-    QList<QByteArray> contents;
+    // One file at a time: the manifest, which comes first, needs them all
+    // described, and the run's files together are the size of the data.
     manifest.files.clear();
-    for (const QString& name : fileNames) {
-        contents.append(readWholeFile(QDir(outputFolder).filePath(name)));
-        manifest.files.append(describeFile(name, contents.last()));
-    }
+    for (const QString& name : fileNames)
+        manifest.files.append(describeFile(name, readWholeFile(QDir(outputFolder).filePath(name))));
     // Fixed-width names: their order is the order of the runs.
     auto pathAt = [&] {
         return folder + manifest.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + kSuffix;
@@ -60,8 +59,8 @@ KeptRun keepRun(const QString& dataFolder, Manifest manifest, const QString& out
     const qint64 when = manifest.time.toSecsSinceEpoch();
     TarGzWriter writer(path);
     writer.add(QString::fromLatin1(kManifestName), manifest.toJson(), when);
-    for (qsizetype i = 0; i < fileNames.size(); ++i)
-        writer.add(fileNames[i], contents[i], when);
+    for (const ManifestFile& f : std::as_const(manifest.files))
+        writer.addFile(f.name, QDir(outputFolder).filePath(f.name), when, f.bytes, f.sha256);
     writer.commit();
 
     KeptRun kept{path, {}};

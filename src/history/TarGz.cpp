@@ -3,6 +3,7 @@
 #include "data/Error.h"
 #include "data/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <cstring>
@@ -98,13 +99,51 @@ TarGzWriter::TarGzWriter(const QString& path) : d(std::make_unique<Impl>(path)) 
 TarGzWriter::~TarGzWriter() = default;
 
 void TarGzWriter::add(const QString& name, const QByteArray& bytes, qint64 modified) {
+    startEntry(name, bytes.size(), modified);
+    d->pushLarge(bytes);
+    endEntry(bytes.size());
+}
+
+void TarGzWriter::addFile(const QString& name, const QString& path, qint64 modified, qint64 size,
+                          const QString& sha256) {
+    QFile f(path);
+    auto unreadable = [&] {
+        throw Error(QStringLiteral("Não foi possível ler %1: %2")
+                        .arg(QDir::toNativeSeparators(path), f.errorString()));
+    };
+    auto changed = [&] {
+        throw Error(cannotWrite(
+            d->file.path(),
+            QStringLiteral("%1 mudou durante o arquivamento").arg(QDir::toNativeSeparators(path))));
+    };
+    if (!f.open(QIODevice::ReadOnly)) unreadable();
+    startEntry(name, size, modified);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(kChunk, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = f.read(block.data(), block.size());
+        if (got < 0) unreadable();
+        if (got == 0) break;
+        total += got;
+        if (total > size) changed();
+        hash.addData(QByteArrayView(block.constData(), got));
+        d->push(block.constData(), got, Z_NO_FLUSH);
+    }
+    if (total != size || QString::fromLatin1(hash.result().toHex()) != sha256) changed();
+    endEntry(size);
+}
+
+void TarGzWriter::startEntry(const QString& name, qint64 size, qint64 modified) {
     const QByteArray n = name.toUtf8();
     if (n.isEmpty() || n.size() > 99 || n.contains('/'))
         throw Error(cannotWrite(d->file.path(), QStringLiteral("nome inválido: ") + name));
-    const QByteArray h = header(n, bytes.size(), modified);
+    const QByteArray h = header(n, size, modified);
     d->push(h.constData(), h.size(), Z_NO_FLUSH);
-    d->pushLarge(bytes);
-    const qint64 pad = (kBlock - bytes.size() % kBlock) % kBlock;
+}
+
+void TarGzWriter::endEntry(qint64 size) {
+    const qint64 pad = (kBlock - size % kBlock) % kBlock;
     const QByteArray zeros(kBlock, '\0');
     if (pad) d->push(zeros.constData(), pad, Z_NO_FLUSH);
 }

@@ -25,9 +25,17 @@ public:
     TarGzWriter& operator=(const TarGzWriter&) = delete;
 
     void add(const QString& name, const QByteArray& bytes, qint64 modified);
+    // Streams the file at `path` in blocks, without holding it whole. Its size
+    // and SHA-256 (hex) must still be the ones given, as the manifest written
+    // before it says: a file changed in between throws, and nothing is kept.
+    void addFile(const QString& name, const QString& path, qint64 modified, qint64 size,
+                 const QString& sha256);
     void commit();
 
 private:
+    void startEntry(const QString& name, qint64 size, qint64 modified);
+    void endEntry(qint64 size);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

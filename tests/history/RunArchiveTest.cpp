@@ -120,6 +120,43 @@ TEST_F(RunArchiveTest, OnlyTheLastRunsOfTheMonthAreKept) {
     EXPECT_EQ(lastRun(data, "001", "2024", "03")->manifest.files[0].name, "Funcao.xml");
 }
 
+// Files are streamed into the archive in blocks: a file of several blocks
+// comes out whole, and one that changed after the manifest described it
+// leaves no archive.
+TEST_F(RunArchiveTest, FilesGoInInBlocksAndAChangedOneLeavesNoArchive) {
+    const QByteArray big = commitments(5000);
+    ASSERT_GT(big.size(), 3 * (1 << 18));
+    write("Empenho.xml", big);
+    const QList<ArchiveEntry> entries =
+        readTarGz(keepRun(data, march(), out, {"Empenho.xml"}, 10).path);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1].bytes, big);
+
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Sha256).toHex());
+    struct Case {
+        const char* name;
+        QByteArray now;
+    } cases[] = {{"grown", big + "<x/>"},
+                 {"cut", big.left(big.size() - 1)},
+                 {"same size, a byte changed", QByteArray(big).replace(big.size() / 2, 1, "#")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("Empenho.xml", c.now);
+        const QString path = dir.filePath("mudou.tar.gz");
+        try {
+            TarGzWriter writer(path);
+            writer.addFile("Empenho.xml", out + "Empenho.xml", 0, big.size(), sha);
+            writer.commit();
+            ADD_FAILURE() << "a changed file was archived";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains("mudou durante o arquivamento"))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
 // A damaged or cut archive is refused whole, never read in part.
 TEST_F(RunArchiveTest, ADamagedArchiveIsRefused) {
     write("Empenho.xml", commitments(3000));
