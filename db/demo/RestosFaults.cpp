@@ -17,6 +17,12 @@ struct Seed {
     bool stopsExport = false;
 };
 
+// MinGW's GCC 12 sees the QString moved into the value's variant here as
+// possibly uninitialised; it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 QList<Fault> seed(db::Transaction& tr, const Exercise& ex) {
     const Seed seeds[] = {
         {"CODLO_ANT = ?", QString(), true, "sem unidade orçamentária do exercício anterior",
@@ -71,6 +77,9 @@ QList<Fault> seed(db::Transaction& tr, const Exercise& ex) {
     }
     return seeded;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace
 

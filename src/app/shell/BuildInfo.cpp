@@ -26,6 +26,7 @@ QString programFile(const QString& programFolder, const QString& runningExecutab
     const QString host = programFolder + QStringLiteral("QUENTAR8_2011.exe");
     if (QFileInfo::exists(host)) return host;
 #ifdef Q_OS_WIN
+    Q_UNUSED(runningExecutable);
     return {};
 #else
     // The release name is a Windows one; here the program is whatever runs.
