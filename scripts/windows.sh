@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows program, built on this Debian machine: installs what is missing,
-# builds Qt and googletest for Windows once (cached outside the checkout),
+# builds Qt, googletest and OpenSSL's libcrypto for Windows once (cached outside the checkout),
 # cross-builds sigap.exe, sigap-desktop.exe and sigap-chave.exe, packages them
 # (dist/sigap-<version>-win64-setup.exe and dist/sigap-<version>-win64.zip)
 # and runs the Windows tests under Wine.
@@ -32,7 +32,9 @@ fi
 mkdir -p "$cache"
 bash scripts/windows/qt.sh "$cache"
 bash scripts/windows/googletest.sh "$cache"
+bash scripts/windows/openssl.sh "$cache"
 qt="$cache/qt6-mingw64"
+ssl="$cache/openssl-mingw64"
 # The Firebird object API's headers serve both systems.
 fbinc="$cache/firebird-include"
 mkdir -p "$fbinc/firebird"
@@ -55,6 +57,9 @@ say "building for Windows into $build"
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DGTest_DIR="$cache/googletest-mingw64/lib/cmake/GTest" \
   -DFIREBIRD_INCLUDE_DIR="$fbinc" -DSIGAP_BUILD_BENCH=OFF \
+  -DOPENSSL_USE_STATIC_LIBS=TRUE -DOPENSSL_INCLUDE_DIR="$ssl/include" \
+  -DOPENSSL_CRYPTO_LIBRARY="$ssl/lib/libcrypto.a" -DLIB_EAY="$ssl/lib/libcrypto.a" \
+  -DSSL_EAY="$ssl/lib/libssl.a" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/windows/wine-run.sh" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 

@@ -18,6 +18,7 @@ passed=0
 failed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 bad() { echo "FAILED: $*"; failed=$((failed + 1)); }
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
 check() { # label, command...
   local label="$1"
   shift
@@ -46,10 +47,9 @@ done
 
 # ---------------------------------------------------------------- same as Linux
 lin="$root/build/src/app"
-if [ ! -x "$lin/sigap" ] || [ ! -x "$lin/sigap-chave" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target sigap sigap-chave
-fi
+# Built (or brought up to date) from this checkout, so both sides are the same code.
+[ -f "$root/build/build.ninja" ] || cmake --preset default >/dev/null
+cmake --build "$root/build" --target sigap sigap-chave >/dev/null
 # A folder exported by the Linux build from the demo installation.
 "$lin/sigap" demo "$work/demo" >/dev/null
 "$lin/sigap" export --ini "$work/demo/sirca.ini" --entity 01 --month 12 --yes --orgao 1 \
@@ -94,8 +94,23 @@ mkdir -p "$work/chave"
 printf '[SIGAP_TRAVA]\r\nSegredoLiberacao=segredo de teste\r\n' >"$work/chave/sirca.ini"
 (cd "$work" && "$lin/sigap-chave" --ini chave/sirca.ini --data 13/12/2026 42 >lin.key)
 (cd "$work" && wine "$stage/sigap-chave.exe" --ini chave/sirca.ini --data 13/12/2026 42 >win.key)
-check "sigap-chave.exe gives Linux's key $(cat "$work/lin.key")" \
+check "sigap-chave.exe gives Linux's key of the old form $(cat "$work/lin.key")" \
   cmp -s <(sed 's/$/\r/' "$work/lin.key") "$work/win.key"
+# The signed form: the ID a Linux client shows for going back past the final
+# lock, signed with the demo representative's private key by both programs
+# (Ed25519 signs deterministically), and the key accepted by the Linux client.
+"$lin/sigap" demo "$work/trava" >/dev/null 2>&1
+trava() { "$lin/sigap" trava --ini "$work/trava/sirca.ini" --usuario TESTE --yes "$@" 2>&1 || true; }
+trava --mes 11 >/dev/null
+id=$(trava --mes 10 | sed -n 's/.*ID de Liberação da Trava SIGAP: \([0-9A-Z-]*\).*/\1/p' | head -1)
+pem="$work/trava/representante/chave-privada.pem"
+(cd "$work" && "$lin/sigap-chave" --chave-privada "$pem" "$id" >lin.signed 2>/dev/null) || true
+(cd "$work" && wine "$stage/sigap-chave.exe" --chave-privada "$(winpath "$pem")" "$id" \
+  >win.signed 2>/dev/null) || true
+check "sigap-chave.exe signs the ID $id as Linux does" \
+  test -s "$work/lin.signed" -a "$(tr -d '\r' <"$work/win.signed")" = "$(cat "$work/lin.signed")"
+check "and the Linux client takes the key signed on Windows" \
+  grep -q 'Trava alterada' <(trava --mes 10 --chave "$(tr -d '\r' <"$work/win.signed")")
 
 # ---------------------------------------------------------------- no client library
 # A host's sirca.ini with Windows paths, and no fbclient.dll anywhere.
@@ -115,18 +130,27 @@ check "it writes nothing" test "$(find "$host" -mindepth 1 | wc -l)" = 1
 cat "$work/noclient.err"
 
 # ---------------------------------------------------------------- the window
-shot() { # picture name, seconds to wait, program and arguments
+shot() { # picture name, most seconds to wait, program and arguments
+  # Wine's first window on a new display takes a while: the picture is taken
+  # again until something besides the background shows, or the time is up.
   local png="$1" wait="$2"
   shift 2
+  # A Wine server left from the commands before has no display: the window
+  # would open there.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     png="$1"; wait="$2"; shift 2
     "$@" >/dev/null 2>&1 & pid=$!
-    sleep "$wait"
-    import -window root "$png"
+    for ((t = 0; t < wait; t += 5)); do
+      sleep 5
+      import -window root "$png"
+      [ "$(convert "$png" -format "%k" info:)" -gt 16 ] && { sleep 3; import -window root "$png"; break; }
+    done
     kill "$pid" 2>/dev/null || true
     wineserver -k 2>/dev/null || true' shot "$png" "$wait" "$@"
 }
-SIRCA_INI="$host/sirca.ini" shot "$shots/desktop-no-client.png" 25 wine "$stage/sigap-desktop.exe"
+SIRCA_INI="$host/sirca.ini" shot "$shots/desktop-no-client.png" 90 wine "$stage/sigap-desktop.exe"
 colours=$(convert "$shots/desktop-no-client.png" -format '%k' info:)
 check "sigap-desktop.exe shows its message ($shots/desktop-no-client.png, $colours colours)" \
   test "$colours" -gt 16

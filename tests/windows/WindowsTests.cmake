@@ -64,6 +64,10 @@ sigap_windows_test(sigap_win_report_tests OWN_MAIN
   LIBS sigap_export_report sigap_export
   SKIP LogReportHeaderTest.*)
 
-# The release key (the representative's tool and the lock window share it).
-sigap_windows_test(sigap_win_params_tests FILES params/AccountingLockTest.cpp LIBS sigap_params
-  SKIP AccountingLock.* ReleaseKey.SettingsComeFromTheirOwnSectionOfSircaIni)
+# The release key (the representative's tool and the lock window share it) and
+# the signatures and hashes under it.
+sigap_windows_test(sigap_win_release_key_tests
+  FILES maintenance/ReleaseKeysTest.cpp data/CryptoTest.cpp LIBS sigap_release_key)
+
+# The archive's comparison of two runs.
+sigap_windows_test(sigap_win_history_tests FILES history/CompareTest.cpp LIBS sigap_history)
