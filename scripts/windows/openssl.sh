@@ -21,7 +21,11 @@ mkdir -p "$cache/openssl-build"
 cd "$cache/openssl-build"
 "$srcdir/Configure" mingw64 --cross-compile-prefix=x86_64-w64-mingw32- \
   --prefix="$prefix" --libdir=lib no-shared no-module no-engine no-tests no-dso no-comp >/dev/null
-make -s -j "$(nproc)" build_libs
+# OpenSSL's own sources warn under MinGW; their output is kept for a failure.
+if ! make -s -j "$(nproc)" build_libs >"$cache/openssl-build.log" 2>&1; then
+  tail -40 "$cache/openssl-build.log"
+  exit 1
+fi
 make -s install_dev >/dev/null
 touch "$prefix/.complete"
 rm -rf "$cache/openssl-build"
