@@ -1,5 +1,6 @@
 #include "export/run/FolderLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,11 @@ QString writeProblem(const QString& folder) {
     }
     return {};
 }
+
+// A run writes its lines into the lock file right after creating it: one
+// that names no holder and is younger than this may be a run taking the
+// folder at this instant.
+constexpr qint64 kStartingRunMs = 30 * 1000;
 
 } // namespace
 
@@ -48,8 +54,12 @@ bool FolderLock::tryLock() {
     } else {
         qint64 pid = 0;
         QString host, program;
-        if ((lock_.getLockInfo(&pid, &host, &program) && pid > 0) || !lock_.removeStaleLockFile())
+        if (lock_.getLockInfo(&pid, &host, &program) && pid > 0) return false;
+        const QDateTime written = QFileInfo(path).lastModified();
+        if (written.isValid() &&
+            qAbs(written.msecsTo(QDateTime::currentDateTime())) < kStartingRunMs)
             return false;
+        if (!lock_.removeStaleLockFile()) return false;
     }
     return lock_.tryLock(0);
 }

@@ -9,6 +9,7 @@
 #include "support/FakeGenerator.h"
 #include "support/TestInstallation.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -522,15 +523,29 @@ TEST_F(ExportRunTest, TheOutputFolderIsHeldForTheLengthOfARun) {
 }
 
 // A lock file that names no holder (left by a crash, a copy, or put there by
-// hand) is no run's: the run takes it over, and removes it when it ends.
+// hand) is no run's: the run takes it over, and removes it when it ends. A
+// young one may be a run that has just created it and not yet written its
+// lines: that one is left alone.
 TEST_F(ExportRunTest, ALockFileThatNamesNoHolderIsTakenOver) {
     const QString lock = QDir(out).filePath(FolderLock::fileName());
     QTemporaryDir elsewhere;
     const QString nothing = elsewhere.filePath("nada");
-    const auto write = [&](const QByteArray& bytes) {
+    const auto writeAged = [&](const QByteArray& bytes, qint64 age) {
         QFile f(lock);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() &&
+               f.setFileTime(QDateTime::currentDateTime().addSecs(-age),
+                             QFileDevice::FileModificationTime);
     };
+    const auto write = [&](const QByteArray& bytes) { return writeAged(bytes, 60); };
+    {
+        SCOPED_TRACE("empty, just created");
+        ASSERT_TRUE(writeAged({}, 0));
+        RecordingPort p;
+        EXPECT_EQ(gerar(inst.dm(), p, req).outcome, Outcome::Refused);
+        EXPECT_TRUE(p.last().contains("está sendo usada por outra geração"))
+            << p.last().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(lock));
+    }
     struct Case {
         const char* what;
         std::function<bool()> make;
