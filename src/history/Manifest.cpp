@@ -2,6 +2,7 @@
 
 #include "data/Error.h"
 #include "history/SigapRows.h"
+#include "history/TarGz.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -97,13 +98,9 @@ Manifest Manifest::fromJson(const QByteArray& json) {
 
 QByteArray readWholeFile(const QString& path) {
     QFile f(path);
-    auto fail = [&] {
-        throw Error(QStringLiteral("Não foi possível ler %1: %2")
-                        .arg(QDir::toNativeSeparators(path), f.errorString()));
-    };
-    if (!f.open(QIODevice::ReadOnly)) fail();
+    if (!f.open(QIODevice::ReadOnly)) throwUnreadable(f);
     QByteArray bytes = f.readAll();
-    if (f.error() != QFile::NoError) fail();
+    if (f.error() != QFile::NoError) throwUnreadable(f);
     return bytes;
 }
 

@@ -107,10 +107,7 @@ void TarGzWriter::add(const QString& name, const QByteArray& bytes, qint64 modif
 void TarGzWriter::addFile(const QString& name, const QString& path, qint64 modified, qint64 size,
                           const QString& sha256) {
     QFile f(path);
-    auto unreadable = [&] {
-        throw Error(QStringLiteral("Não foi possível ler %1: %2")
-                        .arg(QDir::toNativeSeparators(path), f.errorString()));
-    };
+    auto unreadable = [&] { throwUnreadable(f); };
     auto changed = [&] {
         throw Error(cannotWrite(
             d->file.path(),
@@ -154,12 +151,14 @@ void TarGzWriter::commit() {
     d->file.commit();
 }
 
+void throwUnreadable(const QFile& file) {
+    throw Error(QStringLiteral("Não foi possível ler %1: %2")
+                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+}
+
 QList<ArchiveEntry> readTarGz(const QString& path, int limit) {
     QFile f(path);
-    auto unreadable = [&] {
-        throw Error(QStringLiteral("Não foi possível ler %1: %2")
-                        .arg(QDir::toNativeSeparators(path), f.errorString()));
-    };
+    auto unreadable = [&] { throwUnreadable(f); };
     if (!f.open(QIODevice::ReadOnly)) unreadable();
 
     z_stream zs;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class QFile;
+
 // A run's archive: a tar file (ustar) compressed with gzip, which any
 // system's archiver opens. Written and read here through zlib.
 namespace sigap::history {
@@ -39,6 +41,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Throws sigap::Error naming a file that could not be opened or read, with the
+// system's reason.
+[[noreturn]] void throwUnreadable(const QFile& file);
 
 // Every entry of the archive at `path`. A file that is not a whole archive (cut
 // short, damaged, not gzip or not tar) throws sigap::Error naming it.
