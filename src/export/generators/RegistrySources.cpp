@@ -56,10 +56,16 @@ QList<ClassRow> readBranch(RunContext& ctx, const Classification& k, bool restos
     const QString table = QString::fromLatin1(k.table);
     const QString cfpro =
         QStringLiteral("SUBSTRING(A.CFPRO_ANT FROM %1 FOR %2)").arg(k.from).arg(k.length);
+    // A resto's cancellation dated this year is of the resto's year, the one the
+    // commitment file looks its codes up under: by its own date it would add
+    // this year's row for the code, a second one beside the budget's.
+    const QString ano = QStringLiteral("CASE WHEN A.TPEM IN ('AN', 'DA')"
+                                       " THEN COALESCE(A.ANO_RESTO, EXTRACT(YEAR FROM A.DATAE))"
+                                       " ELSE EXTRACT(YEAR FROM A.DATAE) END");
     // Only the program's own table and column names vary.
     const QString sql =
         restos
-            ? QStringLiteral("SELECT DISTINCT EXTRACT(YEAR FROM A.DATAE), C.CODAUDESP, ") + cfpro +
+            ? QStringLiteral("SELECT DISTINCT ") + ano + QStringLiteral(", C.CODAUDESP, ") + cfpro +
                   QStringLiteral(", T.NOME, C.TIPO FROM DESPES A "
                                  "JOIN DESDIS B ON B.FICHA = A.FICHA "
                                  "JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA ") +

@@ -42,13 +42,9 @@ TEST_F(RegistryExportsTest, ClassificationFiles) {
               (QList<Entry>{{pat, 4, "NOME DO PROJETO ATIVIDADE COM MENOS DE 10 CARACTERES",
                              "MÓDULO CONTAS - CADASTROS AUXILIARES > TABELAS DA DESPESA "
                              "(Projativ n.º 1001)"},
-                            {pat, 8, kEntidadeVazia, kEntidade},
-                            // Two entities' projects of the same code and name, both
-                            // under the selected entity's code: the same row twice.
-                            {pat, 6,
-                             "Registro 6 (linha 43): registro igual ao registro 5: o mesmo "
-                             "registro duas vezes",
-                             "MÓDULO CONTAS - CADASTROS AUXILIARES > TABELAS DA DESPESA"}}));
+                            // The cancellations of 2011 of a resto of 2009 are of its 2009
+                            // project: no second 2011 row beside the budget's.
+                            {pat, 7, kEntidadeVazia, kEntidade}}));
 }
 
 TEST_F(RegistryExportsTest, BodiesAndUnitsByRemittance) {
