@@ -65,14 +65,7 @@ bool filled(const Value& value) {
     return !value.toString().trimmed().isEmpty();
 }
 
-QList<QList<Value>> readRows(RunContext& ctx, const PlannedQuery& query) {
-    if (ctx.queriesAhead) {
-        std::optional<QList<QList<Value>>> rows = ctx.queriesAhead->take(query, [&ctx] {
-            ctx.port.yield();
-            return ctx.stopped();
-        });
-        if (rows) return std::move(*rows);
-    }
+QList<QList<Value>> readRows(RunContext& ctx, const SourceQuery& query) {
     return readRows(ctx, query.sql, query.params);
 }
 

@@ -3,7 +3,6 @@
 #include "data/Firebird.h"
 #include "data/RecordSet.h"
 #include "export/files/Catalogue.h"
-#include "export/generators/QueryAhead.h"
 #include "export/run/RunContext.h"
 
 #include <QDate>
@@ -42,11 +41,15 @@ QString columnText(const Value& value);
 // A column with something besides blanks.
 bool filled(const Value& value);
 
+// A file's query with its parameters.
+struct SourceQuery {
+    QString sql;
+    db::Params params;
+};
+
 // Every row of a query, read before the file's rows are written.
 QList<QList<Value>> readRows(RunContext& ctx, const QString& sql, const db::Params& params = {});
-// The same for a query planned for the run: the rows read ahead when they
-// were (QueryAhead), otherwise read now.
-QList<QList<Value>> readRows(RunContext& ctx, const PlannedQuery& query);
+QList<QList<Value>> readRows(RunContext& ctx, const SourceQuery& query);
 
 // The distinct values of a one-column query.
 QList<Value> distinctValues(RunContext& ctx, const char* sql);

@@ -113,17 +113,17 @@ QString parametrosEntidade(const QString& n) {
     return QStringLiteral("MÓDULO TCE-RO - PARÂMETROS DA ENTIDADE (EMPENHO Nº ") + n + u')';
 }
 
-} // namespace
-
-PlannedQuery consultaLiquidacao(const RunContext& ctx) {
+SourceQuery consultaLiquidacao(const RunContext& ctx) {
     const int ano = ctx.ano.toInt();
     return {QString::fromLatin1(kLiquidacao),
             {ctx.CODAUDESP, ano, ctx.mes.toInt(), ano, ctx.mes.toInt(), ano}};
 }
 
-PlannedQuery consultaComprovantes(const RunContext& ctx) {
+SourceQuery consultaComprovantes(const RunContext& ctx) {
     return {QString::fromLatin1(kComprovantes), {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()}};
 }
+
+} // namespace
 
 void Liquidacao(RunContext& ctx) {
     ctx.Error = false;
@@ -132,7 +132,7 @@ void Liquidacao(RunContext& ctx) {
     ctx.CRIAR_ARQ(arq);
     RecordSet out = l.createRecordSet();
 
-    const QList<QList<Value>> rows = readRows(ctx, consultaLiquidacao(ctx));
+    QList<QList<Value>> rows = readRows(ctx, consultaLiquidacao(ctx));
 
     CommitmentNumber numero(ctx.reader());
     const QDate mesAno = mesAnoMovimento(ctx);
@@ -176,6 +176,7 @@ void Liquidacao(RunContext& ctx) {
                         n + u')',
                     linha);
         out.setValue(o, 10, s[LIQPROCESSO]);
+        rows[r] = {}; // done: its room goes to the file's rows
         if (!ctx.rowDone()) return;
     }
     // The checks after the run compare the payments' liquidations with these.
@@ -214,7 +215,7 @@ void ComprovanteLiquidacao(RunContext& ctx) {
     ctx.CRIAR_ARQ(arq);
     RecordSet out = l.createRecordSet();
 
-    const QList<QList<Value>> rows = readRows(ctx, consultaComprovantes(ctx));
+    QList<QList<Value>> rows = readRows(ctx, consultaComprovantes(ctx));
 
     CommitmentNumber numero(ctx.reader());
     const QString mesAno = mesAnoTexto(ctx);
@@ -254,6 +255,7 @@ void ComprovanteLiquidacao(RunContext& ctx) {
         // A document without value counts as zero.
         const Amount valor = s[CLI_VALORNOTA].toAmountOrZero();
         out.setValue(o, 10, valor.toString(2, u'.'));
+        rows[r] = {}; // done: its room goes to the file's rows
         if (!ctx.rowDone()) return;
     }
     saveAuxiliary(ctx, out, QStringLiteral("Compliqro.xml"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "export/generators/QueryAhead.h"
 #include "export/run/RunContext.h"
 
 #include <QString>
@@ -18,11 +17,6 @@ void Liquidacao(RunContext& ctx);
 // document (Verificar_NotasLiquidacao). Leaves "Compliqro.xml".
 void ComprovanteLiquidacao(RunContext& ctx);
 void Verificar_NotasLiquidacao(RunContext& ctx);
-
-// The big queries of the two files as they make them, for the run to read
-// ahead (QueryAhead).
-PlannedQuery consultaLiquidacao(const RunContext& ctx);
-PlannedQuery consultaComprovantes(const RunContext& ctx);
 
 // The SIGAP document type from the liquidation's document description: "01"
 // invoice, "02" receipt, "03" travel allowance, "04" payroll, "05" ticket,

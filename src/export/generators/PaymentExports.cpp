@@ -187,21 +187,21 @@ qint64 inteiro(const Value& v) {
     return v.toString().trimmed().toLongLong();
 }
 
-} // namespace
-
-PlannedQuery consultaLiquidacoesPagas(const RunContext& ctx) {
+SourceQuery consultaLiquidacoesPagas(const RunContext& ctx) {
     const int ano = ctx.ano.toInt();
     return {QString::fromLatin1(kLiquidacoes), {ctx.CODAUDESP, ano, ctx.mes.toInt(), ano}};
 }
 
-PlannedQuery consultaPagamento(const RunContext& ctx) {
+SourceQuery consultaPagamento(const RunContext& ctx) {
     return {QString::fromLatin1(kPagamento), {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()}};
 }
 
-PlannedQuery consultaPagamentoFinanceiro(const RunContext& ctx) {
+SourceQuery consultaPagamentoFinanceiro(const RunContext& ctx) {
     return {QString::fromLatin1(kPagamentoFinanceiro),
             {ctx.CODAUDESP, ctx.ano.toInt(), ctx.mes.toInt()}};
 }
+
+} // namespace
 
 void Pagamento(RunContext& ctx) {
     std::optional<FileStart> f = startFile(ctx, "PAGAMENTO.XML");
@@ -212,7 +212,7 @@ void Pagamento(RunContext& ctx) {
     QSet<QString> liquidacoes;
     for (const QList<Value>& row : readRows(ctx, consultaLiquidacoesPagas(ctx)))
         liquidacoes.insert(chaveLiquidacao(row[0], row[1]));
-    const QList<QList<Value>> rows = readRows(ctx, consultaPagamento(ctx));
+    QList<QList<Value>> rows = readRows(ctx, consultaPagamento(ctx));
     const ContaDoCheque cheques(ctx);
 
     CommitmentNumber numero(ctx.reader());
@@ -260,6 +260,7 @@ void Pagamento(RunContext& ctx) {
         out.setValue(o, 14, orgao);
         out.setValue(o, 15, unidade);
         out.setValue(o, 16, s[PAGPROCESSO]);
+        rows[r] = {}; // done: its room goes to the file's rows
         if (!ctx.rowDone()) return;
     }
     // The checks after the run compare these with the liquidations.
@@ -273,7 +274,7 @@ void PagamentoFinanceiro(RunContext& ctx) {
     const QString& arq = f->layout.listedName;
     RecordSet& out = f->out;
 
-    const QList<QList<Value>> rows = readRows(ctx, consultaPagamentoFinanceiro(ctx));
+    QList<QList<Value>> rows = readRows(ctx, consultaPagamentoFinanceiro(ctx));
     const ContaDoCheque cheques(ctx);
 
     CommitmentNumber numero(ctx.reader());
@@ -302,6 +303,7 @@ void PagamentoFinanceiro(RunContext& ctx) {
         out.setValue(o, 8, s[PFI_DATADOCUMENTO]);
         out.setValue(o, 9, LimpaTexto(u'C', s[PFI_TIPODOCUMENTO].toString()));
         out.setValue(o, 10, LimpaTexto(u'V', s[PFI_VALORPAGAMENTO].toString()));
+        rows[r] = {}; // done: its room goes to the file's rows
         if (!ctx.rowDone()) return;
     }
     saveAuxiliary(ctx, out, QStringLiteral("pfiro.xml"));

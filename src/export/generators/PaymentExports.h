@@ -1,6 +1,5 @@
 #pragma once
 
-#include "export/generators/QueryAhead.h"
 #include "export/run/RunContext.h"
 
 namespace sigap {
@@ -14,11 +13,5 @@ void Pagamento(RunContext& ctx);
 // PAGAMENTOFINANCEIRO.XML: the apportionments of those payments over the
 // financial documents that settled them (RATEIO_PAGAMENTO). Leaves "pfiro.xml".
 void PagamentoFinanceiro(RunContext& ctx);
-
-// The big queries of the two files as they make them, for the run to read
-// ahead (QueryAhead).
-PlannedQuery consultaLiquidacoesPagas(const RunContext& ctx);
-PlannedQuery consultaPagamento(const RunContext& ctx);
-PlannedQuery consultaPagamentoFinanceiro(const RunContext& ctx);
 
 } // namespace sigap

@@ -204,20 +204,16 @@ void Run::generate() {
     const QHash<QString, Generator>& table =
         req_.generators.isEmpty() ? builtInGenerators() : req_.generators;
     const int year = ctx_.ano.toInt();
-    // The longest waits on the database of the files to come (the trial
-    // balance, the liquidation and payment queries) are read ahead on
-    // connections of their own while the files before them are written.
-    if (req_.generators.isEmpty()) {
-        QList<PlannedQuery> planned;
-        for (const RunStep& step : runSteps()) {
-            if (!req_.groups[size_t(step.group)] || year < step.fromYear) continue;
-            if (step.generator == u"Balancete") startBalanceAhead(ctx_);
-            planned += plannedQueries(step.generator, ctx_);
-        }
-        if (!planned.isEmpty())
-            ctx_.queriesAhead = std::make_shared<QueryAhead>(
-                dm_.settingsFor(dm_.Conexao.database()), std::move(planned));
-    }
+    // The longest wait on the database, the trial balance, is computed ahead
+    // on a connection of its own while the files before it are written. The
+    // big liquidation and payment queries are not: rows read ahead wait in
+    // memory beside the file being made, and two readers cost more processor
+    // time than they save.
+    if (req_.generators.isEmpty())
+        for (const RunStep& step : runSteps())
+            if (req_.groups[size_t(step.group)] && year >= step.fromYear &&
+                step.generator == u"Balancete")
+                startBalanceAhead(ctx_);
     for (const RunStep& step : runSteps()) {
         if (!req_.groups[size_t(step.group)] || year < step.fromYear) continue;
         if (ctx_.stopped()) return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "export/files/RunSteps.h"
-#include "export/generators/QueryAhead.h"
 #include "export/run/CrossChecks.h"
 #include "export/run/RunContext.h"
 #include "export/run/WrittenFiles.h"
@@ -20,8 +19,6 @@ using Generator = std::function<void(RunContext&)>;
 int groupSteps(int group);
 // The generators that exist so far, by name; steps without one are skipped.
 const QHash<QString, Generator>& builtInGenerators();
-// The big queries a built-in generator will make, which the run reads ahead.
-QList<PlannedQuery> plannedQueries(const QString& generator, const RunContext& ctx);
 
 // "01 - JANEIRO" .. "12 - DEZEMBRO".
 const QStringList& monthItems();

@@ -50,12 +50,4 @@ const QHash<QString, Generator>& builtInGenerators() {
     return generators;
 }
 
-QList<PlannedQuery> plannedQueries(const QString& generator, const RunContext& ctx) {
-    if (generator == u"Liquidacao") return {consultaLiquidacao(ctx)};
-    if (generator == u"ComprovanteLiquidacao") return {consultaComprovantes(ctx)};
-    if (generator == u"Pagamento") return {consultaLiquidacoesPagas(ctx), consultaPagamento(ctx)};
-    if (generator == u"PagamentoFinanceiro") return {consultaPagamentoFinanceiro(ctx)};
-    return {};
-}
-
 } // namespace sigap

@@ -14,7 +14,6 @@ namespace sigap {
 
 struct RegistryCache;
 class BalanceAhead;
-class QueryAhead;
 
 // The state of one export run that every generator shares: the run parameters,
 // the stop and error flags, the file list and the export log.
@@ -63,8 +62,6 @@ public:
     std::shared_ptr<const QHash<qint64, db::Value>> contasDosCheques;
     // The trial balance Balancete reads, being recomputed ahead of its turn.
     std::shared_ptr<BalanceAhead> balanceAhead;
-    // The big queries of the files still to come, being read ahead.
-    std::shared_ptr<QueryAhead> queriesAhead;
 
     // A dry run (--check) leaves the database as it was: what it computes
     // and stores (the trial balance) goes into the reader, never committed.
