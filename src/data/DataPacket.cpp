@@ -288,16 +288,25 @@ Value parseValue(const Field& f, const QString& text) {
     return text;
 }
 
+// The encoding the declaration names, upper case; empty when none.
+QString declaredEncoding(QByteArrayView head) {
+    static const QRegularExpression declared(
+        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])"));
+    const auto m =
+        declared.match(QString::fromLatin1(head.first(qMin<qsizetype>(200, head.size()))));
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+bool isUtf8(const QString& enc) {
+    return enc == QLatin1String("UTF-8") || enc == QLatin1String("UTF8");
+}
+
 // The engine writes either UTF-8 or its single-byte code page, the latter with
 // or without saying so; decide before the XML reader sees the bytes.
 QString decodeDocument(const QByteArray& bytes) {
-    static const QRegularExpression declared(
-        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])"));
-    const QString head = QString::fromLatin1(bytes.left(200));
-    const auto m = declared.match(head);
-    const QString enc = m.hasMatch() ? m.captured(1).toUpper() : QString();
+    const QString enc = declaredEncoding(bytes);
     if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    if (enc.isEmpty() || enc == QLatin1String("UTF-8") || enc == QLatin1String("UTF8")) {
+    if (enc.isEmpty() || isUtf8(enc)) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString s = utf8.decode(bytes);
         if (!utf8.hasError()) return s;
@@ -394,14 +403,6 @@ RecordSet parse(const QByteArray& bytes, const QString& nameForErrors) {
     return parse(bytes, nameForErrors, {});
 }
 
-RecordSet loadColumns(const QString& path, const QStringList& fields) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
-    return parse(f.readAll(), path, fields);
-}
-
 namespace {
 
 // An attribute as a reader found it: its text either still as written in the
@@ -462,13 +463,19 @@ private:
         f.size = value(attrs, "WIDTH").toInt();
         f.required =
             value(attrs, "required").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        for (const QString& seen : fileNames_)
+            if (seen.compare(f.name, Qt::CaseInsensitive) == 0)
+                throw fail(QStringLiteral("Campo '%1' duplicado").arg(f.name));
+        // A field nobody reads takes no room in the rows.
+        const bool wanted = only_.isEmpty() || only_.contains(f.name, Qt::CaseInsensitive);
+        column_ << (wanted ? set_.fieldCount() : -1);
+        fileNames_ << f.name;
+        if (!wanted) return;
         try {
             set_.addField(f);
         } catch (const Error& e) {
             throw fail(e.message());
         }
-        fileNames_ << f.name;
-        wanted_ << (only_.isEmpty() || only_.contains(f.name, Qt::CaseInsensitive));
     }
 
     void row(const QList<RawAttr>& attrs) {
@@ -476,12 +483,14 @@ private:
         const qsizetype r = set_.appendRow();
         for (const RawAttr& a : attrs) {
             if (a.name == QLatin1String("RowState")) continue;
-            int c = -1;
-            for (int k = 0; k < fileNames_.size() && c < 0; ++k)
-                if (fileNames_[k] == a.name) c = k;
-            if (c < 0) c = set_.fieldIndex(a.name.toString());
-            if (c < 0) throw fail(QStringLiteral("atributo '%1' sem campo").arg(a.name.toString()));
-            if (c < wanted_.size() && !wanted_[c]) continue;
+            int k = -1;
+            for (int i = 0; i < fileNames_.size() && k < 0; ++i)
+                if (fileNames_[i] == a.name) k = i;
+            for (int i = 0; i < fileNames_.size() && k < 0; ++i)
+                if (QStringView(fileNames_[i]).compare(a.name, Qt::CaseInsensitive) == 0) k = i;
+            if (k < 0) throw fail(QStringLiteral("atributo '%1' sem campo").arg(a.name.toString()));
+            const int c = column_[k];
+            if (c < 0) continue;
             try {
                 set_.setValue(r, c, parseValue(set_.fields()[c], text(a)));
             } catch (const Error& e) {
@@ -495,7 +504,7 @@ private:
     RecordSet set_;
     bool sawPacket_ = false, sawFields_ = false, sawRowData_ = false, closed_ = false;
     QList<QString> fileNames_; // attrname per field, as written
-    QList<bool> wanted_;       // per field: its values are read
+    QList<int> column_;        // per field: its column in the set, -1 when not read
 };
 
 // The character a reference names ("#233", "#xE9", "amp"...), 0 when it is
@@ -650,15 +659,54 @@ bool scanPlain(QStringView doc, PacketBuilder& builder) {
     return rootDone;
 }
 
-} // namespace
+Error unreadable(const QFile& f) {
+    return Error(
+        QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+}
 
-RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
+// decodeDocument for a file read in pieces: its bytes are never all held
+// beside their text.
+QString decodeFile(QFile& f, const QString& nameForErrors, const QStringList& only) {
+    constexpr qint64 kPiece = 1 << 20;
+    QByteArray piece;
+    const auto read = [&] {
+        piece.resize(kPiece);
+        const qint64 n = f.read(piece.data(), kPiece);
+        if (n < 0) throw unreadable(f);
+        piece.resize(n);
+        return n > 0;
+    };
     QString text;
+    text.reserve(f.size());
+    const QByteArray head = f.peek(200);
+    const QString enc = declaredEncoding(head);
+    const bool bom = head.startsWith("\xEF\xBB\xBF");
+    if (bom || enc.isEmpty() || isUtf8(enc)) {
+        if (bom) f.skip(3);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        while (read())
+            text += utf8.decode(piece);
+        if (bom || !utf8.hasError()) return text;
+        if (!enc.isEmpty())
+            throw PacketBuilder(nameForErrors, only)
+                .fail(QStringLiteral("texto fora da codificação UTF-8"));
+        text.clear();
+        if (!f.seek(0)) throw unreadable(f);
+    }
+    while (read())
+        text += win1252::decode(piece);
+    return text;
+}
+
+QString decoded(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
     try {
-        text = decodeDocument(bytes);
+        return decodeDocument(bytes);
     } catch (const Error& e) {
         throw PacketBuilder(nameForErrors, only).fail(e.message());
     }
+}
+
+RecordSet parseText(const QString& text, const QString& nameForErrors, const QStringList& only) {
     {
         PacketBuilder plain(nameForErrors, only);
         if (scanPlain(text, plain)) return plain.finish();
@@ -683,6 +731,20 @@ RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QSt
                                .arg(xml.lineNumber())
                                .arg(xml.columnNumber()));
     return builder.finish();
+}
+
+} // namespace
+
+RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
+    return parseText(decoded(bytes, nameForErrors, only), nameForErrors, only);
+}
+
+RecordSet loadColumns(const QString& path, const QStringList& fields) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
+    return parseText(decodeFile(f, path, fields), path, fields);
 }
 
 } // namespace sigap::datapacket

@@ -20,9 +20,9 @@ QByteArray serialize(const RecordSet& set);
 RecordSet load(const QString& path);
 RecordSet parse(const QByteArray& bytes, const QString& nameForErrors);
 
-// Like load, for a reader that needs a few columns of a big file: every field
-// and row is there, but only the named fields (in any letter case) get their
-// values; the others stay null. An empty list reads every field.
+// Like load, for a reader that needs a few columns of a big file: every row is
+// there, with only the named fields (in any letter case). An empty list reads
+// every field.
 RecordSet loadColumns(const QString& path, const QStringList& fields);
 RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only);
 

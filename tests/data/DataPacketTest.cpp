@@ -103,20 +103,63 @@ TEST(DataPacket, SavedFileIsPlainAsciiXml) {
 
 // A reader of a few columns of a big file: every row, the named fields with
 // their values (names in any case), the others null.
-TEST(DataPacket, LoadingSomeColumnsKeepsEveryRow) {
+TEST(DataPacket, LoadingSomeColumnsKeepsEveryRowWithThoseFieldsOnly) {
     QTemporaryDir dir;
     const RecordSet original = everyType();
     datapacket::save(original, dir.filePath("x.xml"));
-    const RecordSet some = datapacket::loadColumns(dir.filePath("x.xml"), {"linha", "CARIMBO"});
-    ASSERT_EQ(some.fieldCount(), original.fieldCount());
+    const RecordSet some = datapacket::loadColumns(dir.filePath("x.xml"), {"carimbo", "linha"});
+    ASSERT_EQ(some.fieldCount(), 2);
+    EXPECT_EQ(some.fields()[0].name, "LINHA"); // the file's order
+    EXPECT_EQ(some.fields()[1].name, "CARIMBO");
     ASSERT_EQ(some.rowCount(), original.rowCount());
     for (qsizetype r = 0; r < some.rowCount(); ++r)
-        for (int c = 0; c < some.fieldCount(); ++c) {
-            const QString& name = some.fields()[c].name;
-            EXPECT_EQ(some.value(r, c),
-                      name == u"LINHA" || name == u"CARIMBO" ? original.value(r, c) : Value())
-                << r << ' ' << name.toStdString();
+        for (const char* name : {"LINHA", "CARIMBO"})
+            EXPECT_EQ(some.value(r, QString::fromLatin1(name)),
+                      original.value(r, QString::fromLatin1(name)))
+                << r << ' ' << name;
+}
+
+// A big file is read in pieces: a character cut between two pieces, and a
+// file without declaration that turns out not to be UTF-8,
+// read as they would be whole.
+TEST(DataPacket, LoadingSomeColumnsOfABigFileReadsItsTextWhole) {
+    const QByteArray head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                            "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                            "<FIELD attrname=\"N\" fieldtype=\"i4\"/>"
+                            "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    const QByteArray tail = "</ROWDATA></DATAPACKET>";
+    struct Case {
+        const char* name;
+        QByteArray declaration;
+        QByteArray accent; // "é" in the file's encoding
+    } cases[] = {
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xC3\xA9"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>", "\xC3\xA9"},
+        {"single byte, undeclared", "<?xml version=\"1.0\"?>", "\xE9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.declaration + head;
+        int rows = 0;
+        // Rows of odd length, so that the accents fall on every offset.
+        while (bytes.size() < 3 * (1 << 20)) {
+            bytes += "<ROW NOME=\"Jos" + c.accent + "\" N=\"" + QByteArray::number(rows) + "\"/>";
+            ++rows;
         }
+        bytes += tail;
+        QTemporaryDir dir;
+        QFile f(dir.filePath("big.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        const RecordSet set = datapacket::loadColumns(f.fileName(), {"NOME", "N"});
+        ASSERT_EQ(set.rowCount(), rows);
+        qsizetype wrong = 0;
+        for (qsizetype r = 0; r < set.rowCount(); ++r)
+            wrong +=
+                set.text(r, "NOME") != QStringLiteral("José") || set.value(r, "N").toInt() != r;
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 // Files in the forms the host's record-set engine writes them.
