@@ -331,3 +331,29 @@ TEST(CommitmentExport, CommitmentWithoutNumberInEveryExpenseFile) {
         }
     }
 }
+
+// The movements come from the database in any order: a commitment stored after
+// its annulment still comes first among the rows of its number, as it would in
+// the order of their keys.
+TEST(CommitmentExport, MovementsStoredOutOfOrderKeepTheOrderOfTheirKeys) {
+    ExportHarness h(data());
+    h.inst.exec(
+        {"INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, "
+         "PRODU, PROC) VALUES (41, 40, 10, 150, 'AN', '2011-03-09', -10.00, 1, '3.3.90.39.01', "
+         "'Anulação do empenho de cartuchos', '90/2011')",
+         "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, CODIF, CATEC, PRODU, PROC) "
+         "VALUES (40, 10, 150, 'OR', '2011-03-08', 60.00, 1, '3.3.90.39.01', "
+         "'Aquisição de cartuchos de impressora', '90/2011')",
+         "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE, PKEMP) "
+         "VALUES (90, 1, '192410101000000', '2011-03-08', 60.00, 0, 1, 40)"});
+    h.run({"EMPENHOS"});
+    const QByteArray file = h.written("Empenho");
+    const QStringList numeros = tagValues(file, "empNumero");
+    const QStringList sinais = tagValues(file, "empSinalValor");
+    ASSERT_EQ(sinais.size(), numeros.size());
+    ASSERT_FALSE(numeros.isEmpty()) << h.port.messages.join(u'\n').toStdString();
+    QStringList deste;
+    for (qsizetype i = 0; i < numeros.size(); ++i)
+        if (numeros[i] == u"2011000150") deste << sinais[i];
+    EXPECT_EQ(deste, (QStringList{"+", "-"}));
+}
