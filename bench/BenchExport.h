@@ -1,7 +1,11 @@
 #pragma once
 
+#include "BenchDemo.h"
 #include "data/DataModule.h"
 #include "export/run/ExportRun.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 // The December export the benchmarks measure against: entity 01, every group.
 namespace sigap::bench {
@@ -24,5 +28,25 @@ inline ExportRequest decemberRequest(TDM& dm, QuietPort& port, const QString& ou
     request.outputFolder = out;
     return request;
 }
+
+// The installation of the command line's --scale/--ini (a demo one in a
+// temporary folder), connected, and the December export into an empty folder.
+struct DecemberSetup {
+    DecemberSetup(const QStringList& arguments, int defaultRepeat)
+        : args(demoArgs(arguments, defaultRepeat)), ini(demoInstallation(args, dir)),
+          out(dir.filePath(QStringLiteral("out")) + u'/'), dm(ini) {
+        QDir().mkpath(out);
+        dm.connectCurrent();
+        request = decemberRequest(dm, port, out);
+    }
+
+    QTemporaryDir dir;
+    DemoArgs args;
+    QString ini;
+    QString out;
+    TDM dm;
+    QuietPort port;
+    ExportRequest request;
+};
 
 } // namespace sigap::bench

@@ -21,10 +21,8 @@
 #include "history/RunKeeper.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -35,30 +33,22 @@ using sigap::bench::median;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bench::DemoArgs args = bench::demoArgs(app.arguments(), 3);
-    QTemporaryDir dir;
-    const QString ini = bench::demoInstallation(args, dir);
-
-    const QString out = dir.filePath("out") + u'/';
-    QDir().mkpath(out);
-    TDM dm(ini);
-    dm.connectCurrent();
-    bench::QuietPort port;
-    ExportRequest request = bench::decemberRequest(dm, port, out);
-    request.keepRun = history::runKeeper(dm, QStringLiteral("bench"));
+    bench::DecemberSetup s(app.arguments(), 3);
+    s.request.keepRun = history::runKeeper(s.dm, QStringLiteral("bench"));
 
     std::vector<double> exports;
     QElapsedTimer t;
     for (int i = 0; i < 2; ++i) {
         t.restart();
-        const ExportResult exported = gerar(dm, port, request);
+        const ExportResult exported = gerar(s.dm, s.port, s.request);
         exports.push_back(t.nsecsElapsed() / 1e6);
         if (exported.outcome != ExportResult::Outcome::Success) {
-            std::printf("export did not succeed: %s\n", qPrintable(ConsolePort::plain(port.last)));
+            std::printf("export did not succeed: %s\n",
+                        qPrintable(ConsolePort::plain(s.port.last)));
             return 1;
         }
     }
-    const QString data = dm.paths().retornaCaminho(QStringLiteral("D"));
+    const QString data = s.dm.paths().retornaCaminho(QStringLiteral("D"));
     const QList<history::ArchivedRun> runs = history::archivedRuns(data);
     if (runs.size() < 2) {
         std::printf("expected two archived runs, found %lld\n", qlonglong(runs.size()));
@@ -68,7 +58,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> compares;
     history::Comparison c;
-    for (int i = 0; i < args.repeat; ++i) {
+    for (int i = 0; i < s.args.repeat; ++i) {
         t.restart();
         c = history::compareSets(history::loadFileSet(a), history::loadFileSet(b));
         compares.push_back(t.nsecsElapsed() / 1e6);
@@ -78,10 +68,10 @@ int main(int argc, char** argv) {
         rows += f.rowsB;
     const double exportMs = median(exports), compareMs = median(compares);
     std::printf("%lld files, %.1f MB, %lld rows; archive of a run %.2f MB; %lld files differ\n",
-                qlonglong(c.files.size()), folderBytes(out) / 1e6, qlonglong(rows),
+                qlonglong(c.files.size()), folderBytes(s.out) / 1e6, qlonglong(rows),
                 QFileInfo(b).size() / 1e6, qlonglong(c.filesDiffering()));
     std::printf("export (archived)  %9.1f ms  (median of 2)\n", exportMs);
-    std::printf("compare            %9.1f ms  (median of %d)\n", compareMs, args.repeat);
+    std::printf("compare            %9.1f ms  (median of %d)\n", compareMs, s.args.repeat);
     std::printf("compare/export     %9.3f     (goal: below 1)\n", compareMs / exportMs);
     return 0;
 }

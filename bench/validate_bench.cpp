@@ -17,10 +17,8 @@
 #include "export/validate/Validation.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -30,34 +28,25 @@ using sigap::bench::folderBytes;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bench::DemoArgs args = bench::demoArgs(app.arguments(), 3);
-    QTemporaryDir dir;
-    const QString ini = bench::demoInstallation(args, dir);
-
-    const QString out = dir.filePath("out") + u'/';
-    QDir().mkpath(out);
-    TDM dm(ini);
-    dm.connectCurrent();
-    bench::QuietPort port;
-    const ExportRequest request = bench::decemberRequest(dm, port, out);
+    bench::DecemberSetup s(app.arguments(), 3);
 
     QElapsedTimer t;
     t.start();
-    const ExportResult exported = gerar(dm, port, request);
+    const ExportResult exported = gerar(s.dm, s.port, s.request);
     const double exportMs = t.nsecsElapsed() / 1e6;
     if (exported.outcome == ExportResult::Outcome::Refused ||
         exported.outcome == ExportResult::Outcome::Stopped ||
         exported.outcome == ExportResult::Outcome::Failed) {
-        std::printf("export did not run: %s\n", qPrintable(ConsolePort::plain(port.last)));
+        std::printf("export did not run: %s\n", qPrintable(ConsolePort::plain(s.port.last)));
         return 1;
     }
-    const qint64 bytes = folderBytes(out);
+    const qint64 bytes = folderBytes(s.out);
 
     std::vector<double> runs;
     validate::Report report;
-    for (int i = 0; i < args.repeat; ++i) {
+    for (int i = 0; i < s.args.repeat; ++i) {
         t.restart();
-        report = validate::validateFolder(out);
+        report = validate::validateFolder(s.out);
         runs.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(runs.begin(), runs.end());
@@ -69,8 +58,8 @@ int main(int argc, char** argv) {
     std::printf("%lld files, %.1f MB, %lld rows, %lld problems\n", qlonglong(report.files.size()),
                 bytes / 1e6, qlonglong(rows), qlonglong(report.problems.size()));
     std::printf("export             %9.1f ms\n", exportMs);
-    std::printf("validation         %9.1f ms  (median of %d, %.0f MB/s)\n", validateMs, args.repeat,
-                bytes / 1e3 / validateMs);
+    std::printf("validation         %9.1f ms  (median of %d, %.0f MB/s)\n", validateMs,
+                s.args.repeat, bytes / 1e3 / validateMs);
     std::printf("validation/export  %9.3f     (goal: below 1)\n", validateMs / exportMs);
     return 0;
 }
