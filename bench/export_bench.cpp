@@ -189,9 +189,11 @@ int main(int argc, char** argv) {
     std::printf("%-10s %12s %12s\n", "", "wall ms", "cpu ms");
     std::printf("%-10s %12.1f %12.1f\n", "reading", median(readWall), median(readCpu));
     std::printf("%-10s %12.1f %12.1f\n", "export", median(exportWall), median(exportCpu));
-    std::printf("%-10s %12.2f %12.2f   (goal: at most 3)\n", "ratio",
+    std::printf("%-10s %12.2f %12.2f   (goals: at most 2 and 2.5)\n", "ratio",
                 median(exportWall) / median(readWall), median(exportCpu) / median(readCpu));
-    std::printf("\npeak memory of the export: %.1f MB\n", peakKb / 1024.0);
+    std::printf("\npeak memory of the export: %.1f MB (goals: at most 300 MB at scale 300, and at "
+                "most 30 %% above scale 100)\n",
+                peakKb / 1024.0);
 
     if (files) {
         // The run whose wall time is the median one.
