@@ -4,6 +4,7 @@
 #include "data/SafeFile.h"
 #include "data/Win1252.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -297,22 +298,39 @@ QString declaredEncoding(QByteArrayView head) {
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
-bool isUtf8(const QString& enc) {
-    return enc == QLatin1String("UTF-8") || enc == QLatin1String("UTF8");
-}
-
 // The engine writes either UTF-8 or its single-byte code page, the latter with
-// or without saying so; decide before the XML reader sees the bytes.
-QString decodeDocument(const QByteArray& bytes) {
-    const QString enc = declaredEncoding(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    if (enc.isEmpty() || isUtf8(enc)) {
+// or without saying so; decide before the XML reader sees the bytes. Read in
+// pieces, so that a big file's bytes are never all held beside their text.
+// Throws sigap::Error for text outside a declared UTF-8, and for a device that
+// cannot be read (its error() then says so).
+QString decodeDocument(QIODevice& d) {
+    constexpr qint64 kPiece = 1 << 20;
+    QByteArray piece;
+    const auto read = [&] {
+        piece.resize(kPiece);
+        const qint64 n = d.read(piece.data(), kPiece);
+        if (n < 0) throw Error(d.errorString());
+        piece.resize(n);
+        return n > 0;
+    };
+    QString text;
+    text.reserve(d.size());
+    const QByteArray head = d.peek(200);
+    const QString enc = declaredEncoding(head);
+    const bool bom = head.startsWith("\xEF\xBB\xBF");
+    if (bom || enc.isEmpty() || enc == QLatin1String("UTF-8") || enc == QLatin1String("UTF8")) {
+        if (bom) d.skip(3);
         QStringDecoder utf8(QStringDecoder::Utf8);
-        QString s = utf8.decode(bytes);
-        if (!utf8.hasError()) return s;
+        while (read())
+            text += utf8.decode(piece);
+        if (bom || !utf8.hasError()) return text;
         if (!enc.isEmpty()) throw Error(QStringLiteral("texto fora da codificação UTF-8"));
+        text.clear();
+        if (!d.seek(0)) throw Error(d.errorString());
     }
-    return win1252::decode(bytes);
+    while (read())
+        text += win1252::decode(piece);
+    return text;
 }
 
 } // namespace
@@ -659,48 +677,10 @@ bool scanPlain(QStringView doc, PacketBuilder& builder) {
     return rootDone;
 }
 
-Error unreadable(const QFile& f) {
-    return Error(
-        QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(f.fileName(), f.errorString()));
-}
-
-// decodeDocument for a file read in pieces: its bytes are never all held
-// beside their text.
-QString decodeFile(QFile& f, const QString& nameForErrors, const QStringList& only) {
-    constexpr qint64 kPiece = 1 << 20;
-    QByteArray piece;
-    const auto read = [&] {
-        piece.resize(kPiece);
-        const qint64 n = f.read(piece.data(), kPiece);
-        if (n < 0) throw unreadable(f);
-        piece.resize(n);
-        return n > 0;
-    };
-    QString text;
-    text.reserve(f.size());
-    const QByteArray head = f.peek(200);
-    const QString enc = declaredEncoding(head);
-    const bool bom = head.startsWith("\xEF\xBB\xBF");
-    if (bom || enc.isEmpty() || isUtf8(enc)) {
-        if (bom) f.skip(3);
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        while (read())
-            text += utf8.decode(piece);
-        if (bom || !utf8.hasError()) return text;
-        if (!enc.isEmpty())
-            throw PacketBuilder(nameForErrors, only)
-                .fail(QStringLiteral("texto fora da codificação UTF-8"));
-        text.clear();
-        if (!f.seek(0)) throw unreadable(f);
-    }
-    while (read())
-        text += win1252::decode(piece);
-    return text;
-}
-
-QString decoded(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
+// The document's text; an encoding fault is the file's, named by it.
+QString decoded(QIODevice& d, const QString& nameForErrors, const QStringList& only) {
     try {
-        return decodeDocument(bytes);
+        return decodeDocument(d);
     } catch (const Error& e) {
         throw PacketBuilder(nameForErrors, only).fail(e.message());
     }
@@ -736,7 +716,10 @@ RecordSet parseText(const QString& text, const QString& nameForErrors, const QSt
 } // namespace
 
 RecordSet parse(const QByteArray& bytes, const QString& nameForErrors, const QStringList& only) {
-    return parseText(decoded(bytes, nameForErrors, only), nameForErrors, only);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return parseText(decoded(buffer, nameForErrors, only), nameForErrors, only);
 }
 
 RecordSet loadColumns(const QString& path, const QStringList& fields) {
@@ -744,7 +727,15 @@ RecordSet loadColumns(const QString& path, const QStringList& fields) {
     if (!f.open(QIODevice::ReadOnly))
         throw Error(
             QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
-    return parseText(decodeFile(f, path, fields), path, fields);
+    QString text;
+    try {
+        text = decoded(f, path, fields);
+    } catch (const Error&) {
+        if (f.error() == QFileDevice::NoError) throw;
+        throw Error(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, f.errorString()));
+    }
+    return parseText(text, path, fields);
 }
 
 } // namespace sigap::datapacket

@@ -101,8 +101,8 @@ TEST(DataPacket, SavedFileIsPlainAsciiXml) {
     EXPECT_TRUE(bytes.contains(R"(ATIVO="TRUE")"));
 }
 
-// A reader of a few columns of a big file: every row, the named fields with
-// their values (names in any case), the others null.
+// A reader of a few columns of a big file: every row, with only the named
+// fields (names in any case) and their values.
 TEST(DataPacket, LoadingSomeColumnsKeepsEveryRowWithThoseFieldsOnly) {
     QTemporaryDir dir;
     const RecordSet original = everyType();
@@ -120,8 +120,8 @@ TEST(DataPacket, LoadingSomeColumnsKeepsEveryRowWithThoseFieldsOnly) {
 }
 
 // A big file is read in pieces: a character cut between two pieces, and a
-// file without declaration that turns out not to be UTF-8,
-// read as they would be whole.
+// file without declaration that turns out not to be UTF-8, read as they would
+// be whole.
 TEST(DataPacket, LoadingSomeColumnsOfABigFileReadsItsTextWhole) {
     const QByteArray head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                             "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"20\"/>"
